@@ -1,0 +1,3 @@
+# Start-up, connection and exit.
+# target_sources(wexen_picker_app PRIVATE ...)
+# list(APPEND WEXEN_PICKER_APP_TEST_SOURCES ...)
