@@ -4,4 +4,7 @@ target_sources(wexen_settings_backend PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/json_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/backend_json.cpp
   ${CMAKE_CURRENT_LIST_DIR}/response_reader.cpp)
-# list(APPEND WEXEN_BACKEND_TEST_SOURCES ...)
+list(APPEND WEXEN_BACKEND_TEST_SOURCES
+  records_test.cpp
+  backend_json_encode_test.cpp
+  backend_json_decode_test.cpp)
