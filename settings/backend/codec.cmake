@@ -12,3 +12,7 @@ list(APPEND WEXEN_BACKEND_TEST_SOURCES
   backend_json_decode_test.cpp
   diagnostics_test.cpp
   settings_path_test.cpp)
+
+wexen_benchmark(backend_json_bench
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/backend_json_bench.cpp
+  LIBS wexen_settings_backend)
