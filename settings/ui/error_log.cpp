@@ -21,4 +21,6 @@ void LogError(std::exception_ptr error) {
     }
 }
 
+void ReportUnhandledError(std::exception_ptr error) { LogError(error); }
+
 } // namespace wexen::settings

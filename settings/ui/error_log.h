@@ -8,4 +8,8 @@ namespace wexen::settings {
 void LogError(const std::exception& error);
 void LogError(std::exception_ptr error);
 
+// The application's handler of errors that no operation handled: they are
+// logged, and the program runs on with the user's draft intact.
+void ReportUnhandledError(std::exception_ptr error);
+
 } // namespace wexen::settings
