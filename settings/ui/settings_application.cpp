@@ -1,6 +1,7 @@
 #include "settings/ui/settings_application.h"
 
 #include "settings/ui/app_resources.h"
+#include "settings/ui/close_on_signal.h"
 #include "settings/ui/error_log.h"
 
 namespace wexen::settings {
@@ -31,6 +32,7 @@ void SettingsApplication::OnLaunched() {
     window_ = std::make_unique<SettingsWindow>(activePath_, pickerPath_, pickerPage_, clientFactory_);
     connect(window_.get(), &SettingsWindow::Finished, this, &QCoreApplication::quit,
             Qt::QueuedConnection);
+    CloseOnTerminationSignals(*window_);
     window_->show();
     window_->activateWindow();
     window_->raise();
