@@ -25,6 +25,9 @@ QLabel* NewTextLine(const QString& text, const char* styleKey, int pixelSize, QW
 inline QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+inline QString ToQString(const std::string& text) { return ToQString(std::string_view(text)); }
+inline QString ToQString(const char* text) { return ToQString(std::string_view(text)); }
+// An absent text shows as the empty text.
 inline QString ToQString(const NullableText& text) { return text ? ToQString(*text) : QString(); }
 inline std::string ToUtf8(const QString& text) { return text.toStdString(); }
 
