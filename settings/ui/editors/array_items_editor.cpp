@@ -110,6 +110,7 @@ ArrayItemsEditor::Row ArrayItemsEditor::BuildRow(int position) {
         auto* line = new QLineEdit(row);
         line->setText(text);
         line->setPlaceholderText("Exit code");
+        line->setMinimumWidth(0);
         connect(line, &QLineEdit::textChanged, this, [this, position](const QString& t) { Edit(position, t); });
         textBox = line;
     } else {
@@ -173,7 +174,7 @@ void ArrayItemsEditor::Add() {
     rows_.back().textBox->setFocus(Qt::OtherFocusReason);
 }
 
-void ArrayItemsEditor::Changed() {
+void ArrayItemsEditor::Changed() noexcept {
     if (onChange_) onChange_(items_);
 }
 

@@ -48,7 +48,7 @@ private:
     void Edit(int position, const QString& text);
     void Remove(int position);
     void Add();
-    void Changed();
+    void Changed() noexcept; // a throwing callback ends the process, never a Qt slot
 
     const QString id_;
     const QString itemLabel_;

@@ -105,7 +105,7 @@ TEST_F(ColorInputTest, UseDefaultWritesTheEmptyTextAndCancelWritesNothing) {
     EXPECT_EQ(editor->SwatchColor().alpha(), 0);
 }
 
-TEST_F(ColorInputTest, EscapeInThePickerClosesTheFlyoutAndThePickerComesBack) {
+TEST_F(ColorInputTest, EscapeClosesTheFlyoutWithoutWritingAndThePickerComesBack) {
     auto* editor = Build("#102030");
     editor->OpenFlyout();
     QTest::keyClick(editor->Picker(), Qt::Key_Escape);
@@ -113,6 +113,9 @@ TEST_F(ColorInputTest, EscapeInThePickerClosesTheFlyoutAndThePickerComesBack) {
     EXPECT_TRUE(host.writes.empty());
     editor->OpenFlyout();
     EXPECT_TRUE(editor->Picker()->isVisible());
+    QTest::keyClick(Find<QPushButton>("terminal.foreground.ApplyColor"), Qt::Key_Escape);
+    EXPECT_FALSE(editor->ColorFlyout()->isVisible());
+    EXPECT_TRUE(host.writes.empty());
 }
 
 TEST_F(ColorInputTest, AWriteIgnoredByTheWindowLeavesTheShownColour) {

@@ -1,5 +1,6 @@
 #include "settings/ui/editors/flyout.h"
 
+#include <QKeyEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -21,6 +22,14 @@ void Flyout::Open() {
     }
     move(at);
     show();
+}
+
+void Flyout::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        hide();
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 } // namespace wexen::settings

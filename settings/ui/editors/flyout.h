@@ -13,6 +13,9 @@ public:
     // Shows the flyout below its anchor, kept inside the anchor's screen.
     void Open();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QWidget* anchor_;
 };
