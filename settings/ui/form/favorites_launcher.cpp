@@ -51,4 +51,18 @@ void FavoritesLauncher::Open(const std::optional<std::string>& pickerPath) {
     process_.emplace(std::move(started));
 }
 
+void ManageFavorites(FavoritesLauncher& launcher, bool idle, const std::optional<std::string>& pickerPath,
+                     const std::function<bool(const std::exception&)>& isOperational,
+                     const std::function<void(std::exception_ptr)>& showError) {
+    if (!idle)
+        return;
+    try {
+        launcher.Open(pickerPath);
+    } catch (const std::exception& error) {
+        if (!isOperational(error))
+            throw;
+        showError(std::current_exception());
+    }
+}
+
 } // namespace wexen::settings

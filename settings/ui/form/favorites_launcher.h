@@ -4,6 +4,7 @@
 
 #include "settings/ui/form/child_process.h"
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,5 +43,12 @@ private:
     RaiseRequest raise_;
     std::optional<ChildProcess> process_;
 };
+
+// The operation behind "Manage favorites...": nothing unless `idle` (not busy,
+// no dialog open); an error that `isOperational` accepts goes to `showError`,
+// any other travels on.
+void ManageFavorites(FavoritesLauncher& launcher, bool idle, const std::optional<std::string>& pickerPath,
+                     const std::function<bool(const std::exception&)>& isOperational,
+                     const std::function<void(std::exception_ptr)>& showError);
 
 } // namespace wexen::settings

@@ -190,3 +190,29 @@ TEST(OwnExecutablePath, NamesThisTestProgram) {
 
 } // namespace
 } // namespace wexen::settings
+
+namespace wexen::settings {
+namespace {
+
+TEST(ManageFavorites, RunsOnlyWhenIdleAndShowsOperationalErrors) {
+    int calls = 0;
+    FavoritesLauncher launcher([&] {
+        ++calls;
+        return std::string();
+    });
+    std::vector<std::string> shown;
+    const auto show = [&](std::exception_ptr error) { shown.push_back(FullText(error)); };
+    const auto operational = [](const std::exception& e) { return dynamic_cast<const Exception*>(&e) != nullptr; };
+
+    ManageFavorites(launcher, false, std::string("/tmp/p.toml"), operational, show);
+    EXPECT_EQ(calls, 0);
+    ManageFavorites(launcher, true, std::string("/tmp/p.toml"), operational, show);
+    EXPECT_EQ(shown, std::vector<std::string>{"InvalidOperationError: The settings executable path is unavailable."});
+    EXPECT_THROW(ManageFavorites(launcher, true, std::string("/tmp/p.toml"),
+                                 [](const std::exception&) { return false; }, show),
+                 InvalidOperationError);
+    EXPECT_EQ(shown.size(), 1u);
+}
+
+} // namespace
+} // namespace wexen::settings
