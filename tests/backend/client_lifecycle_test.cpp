@@ -119,3 +119,17 @@ TEST_F(ClientTest, ANewClientsBackendDoesNotHoldTheOldOnesInput) {
     second->Dispose();
     EXPECT_TRUE(Ended("second"));
 }
+
+TEST_F(ClientTest, EachLineOfTheBackendsErrorStreamIsLogged) {
+    auto client = Started(Script("stderr loading /home/u/.config/wexen/wexen.toml\nstderr second line\nframe " +
+                                 OkSnapshot() + "\nread\nstderr after a request\nframe " + OkSnapshot()));
+    RunTask(client->ReloadAsync());
+    const std::vector<std::string> expected{
+        "IOError: Settings backend: loading /home/u/.config/wexen/wexen.toml",
+        "IOError: Settings backend: second line",
+        "IOError: Settings backend: after a request",
+    };
+    // The drain runs on its own thread: wait for it.
+    EXPECT_TRUE(RunEventsUntil([&] { return LogEntries().size() >= expected.size(); }, 30s));
+    EXPECT_EQ(LogEntries(), expected);
+}

@@ -41,6 +41,14 @@ TEST_F(ClientTest, MissingBackendFaultsAndRefusesASecondStartup) {
               "InvalidOperationError: This settings backend has already started.");
 }
 
+TEST_F(ClientTest, ABackendThatCannotBeRunIsASystemErrorAndFaults) {
+    const auto notExecutable = folder_ / "wexen";
+    std::ofstream(notExecutable) << "not a program\n";
+    BackendClient client(notExecutable.string(), 30s);
+    EXPECT_EQ(Describe(FailureOf(client.StartAsync("/tmp/wexen.toml", false))), "SystemError: Permission denied.");
+    EXPECT_TRUE(client.Faulted());
+}
+
 TEST_F(ClientTest, ABackendThatNeverSpeaksTimesOutAndIsKilled) {
     const std::string script = Script("hang");
     auto client = Client(300ms);

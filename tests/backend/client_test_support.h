@@ -3,6 +3,7 @@
 // in a private folder, what the backend recorded, and response bodies.
 
 #include "settings/backend/backend_client.h"
+#include "settings/backend/diagnostics.h"
 #include "settings/backend/errors.h"
 #include "settings/backend/task_test_support.h"
 
@@ -54,6 +55,8 @@ protected:
         folder_ = std::filesystem::temp_directory_path() /
                   ("wexen-client-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
         std::filesystem::create_directories(folder_);
+        // The diagnostic log of this test goes to its own folder.
+        ::setenv("XDG_DATA_HOME", folder_.c_str(), 1);
     }
     void TearDown() override {
         std::error_code ignored;
@@ -92,6 +95,16 @@ protected:
     }
     bool WaitUntilRecorded(std::size_t requests, const std::string& name = "backend") const {
         return RunEventsUntil([&] { return Requests(name).size() >= requests; }, std::chrono::seconds(30));
+    }
+
+    // The entries of this process's diagnostic log, without their times.
+    std::vector<std::string> LogEntries() const {
+        std::ifstream in(SettingsDiagnostics::LogFile(SettingsDiagnostics::DefaultFolder()));
+        std::vector<std::string> entries;
+        for (std::string line; std::getline(in, line);)
+            if (const auto blank = line.find(' '); blank != std::string::npos)
+                entries.push_back(line.substr(blank + 1));
+        return entries;
     }
 
     std::unique_ptr<BackendClient> Client(std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
