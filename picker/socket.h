@@ -1,0 +1,41 @@
+#pragma once
+// An owned socket descriptor; closed when dropped.
+#include "picker/error.h"
+
+#include <cstddef>
+#include <string_view>
+#include <utility>
+
+namespace wexen::picker {
+
+class SocketHandle {
+public:
+    SocketHandle() = default;
+    explicit SocketHandle(int fd) : fd_(fd) {}
+    SocketHandle(SocketHandle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    SocketHandle& operator=(SocketHandle&& other) noexcept {
+        if (this != &other) {
+            reset();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    ~SocketHandle() { reset(); }
+
+    int fd() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    void reset();
+
+    // A second handle of the same socket (close-on-exec).
+    Result<SocketHandle> duplicate() const;
+
+private:
+    int fd_ = -1;
+};
+
+// Writes every byte; a closed peer gives an I/O error, never SIGPIPE.
+Result<> write_all(int fd, std::string_view bytes);
+// Reads exactly `size` bytes; end of stream before that is an I/O error.
+Result<> read_exact(int fd, char* buffer, std::size_t size);
+
+} // namespace wexen::picker
