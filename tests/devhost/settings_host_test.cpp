@@ -223,10 +223,12 @@ TEST_F(SettingsHostTest, InvalidInputIsRefusedAndNothingIsWritten) {
 TEST_F(SettingsHostTest, ReloadSeesAnOutsideEditAndABrokenFileIsReportedNotFatal) {
     HostProcess host({"--settings-host", Config().string()});
     StartupSnapshot(host);
-    WriteText(Config(), "[window]\ncolumns = 99\n");
+    // TOML 1.1: line breaks and a trailing comma in an inline table, as the picker reads it too.
+    WriteText(Config(), "window = {\n  columns = 99,\n  rows = 40,\n}\n");
     auto reloaded = host.Exchange({{"action", "reload"}});
     ASSERT_EQ(reloaded["ok"], true) << reloaded.dump();
     EXPECT_EQ(Field(reloaded["snapshot"]["fields"], "window.columns")["input"], "99");
+    EXPECT_EQ(Field(reloaded["snapshot"]["fields"], "window.rows")["input"], "40");
 
     WriteText(Config(), "[window\ncolumns = 99\n");
     auto broken = host.Exchange({{"action", "reload"}});
