@@ -82,7 +82,9 @@ void WriteTomlFileAtomically(const std::filesystem::path& path, const toml::tabl
     if (error) Fail("create the folder", folder, error.value());
 
     std::ostringstream text;
-    text << table << "\n";
+    // Relaxed precision writes 0.35, not 0.34999999999999998; both read back the same.
+    text << toml::toml_formatter(table, toml::toml_formatter::default_flags | toml::format_flags::relaxed_float_precision)
+         << "\n";
 
     std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     int fd = ::mkstemp(temporary.data());

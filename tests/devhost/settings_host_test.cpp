@@ -363,6 +363,36 @@ TEST_F(SettingsHostTest, FramesOutsideTheProtocolEndTheHostWithADiagnostic) {
     }
 }
 
+TEST_F(SettingsHostTest, TheDemoSamplesLoadAndSaveUnchanged) {
+    const fs::path samples = fs::path(WEXEN_SOURCE_DIR) / "demo" / "samples";
+    fs::copy_file(samples / "terminal.wexen.toml", Config());
+    fs::copy_file(samples / "picker.wexen.toml", Favorites());
+    {
+        HostProcess host({"--settings-host", Config().string()});
+        auto snapshot = StartupSnapshot(host);
+        EXPECT_EQ(Field(snapshot["fields"], "window.columns")["input"], "132");
+        auto saved = host.Exchange(TerminalSave(snapshot, {}));
+        ASSERT_EQ(saved["ok"], true) << saved.dump();
+        EXPECT_EQ(saved["snapshot"]["fields"], snapshot["fields"]);
+        EXPECT_EQ(host.CloseInputAndWait(), 0);
+    }
+    {
+        HostProcess host({"--settings-host", Favorites().string(), "--picker"});
+        auto snapshot = StartupSnapshot(host);
+        EXPECT_EQ(snapshot["favorites"].size(), 4u);
+        json favorites = json::array();
+        for (const auto& favorite : snapshot["favorites"]) {
+            json forms = json::array();
+            for (const auto& field : favorite["fields"]) forms.push_back(SaveForm(field));
+            favorites.push_back({{"id", favorite["id"]}, {"fields", forms}});
+        }
+        auto saved = host.Exchange({{"action", "save"}, {"favorites", favorites}});
+        ASSERT_EQ(saved["ok"], true) << saved.dump();
+        EXPECT_EQ(saved["snapshot"]["favorites"], snapshot["favorites"]);
+        EXPECT_EQ(host.CloseInputAndWait(), 0);
+    }
+}
+
 TEST_F(SettingsHostTest, PickerFavoritesRoundTripThroughTheFile) {
     WriteText(Favorites(), R"(version = 1
 
