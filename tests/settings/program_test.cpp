@@ -31,7 +31,7 @@ QProcessEnvironment Environment(const QString& home) {
     return environment;
 }
 
-Outcome Run(const fs::path& program, const QStringList& arguments, const QProcessEnvironment& environment) {
+Outcome RunProgram(const fs::path& program, const QStringList& arguments, const QProcessEnvironment& environment) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QString::fromStdString(program.string()), arguments);
@@ -51,7 +51,7 @@ TEST(SettingsProgram, OptionErrorsExitWithOne) {
     };
     for (const auto& [arguments, message] : rows) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
-        const Outcome outcome = Run(kProgram, arguments, Environment(home.path()));
+        const Outcome outcome = RunProgram(kProgram, arguments, Environment(home.path()));
         EXPECT_EQ(outcome.status, QProcess::NormalExit);
         EXPECT_EQ(outcome.exitCode, 1);
         EXPECT_NE(outcome.standardError.find(message), std::string::npos) << outcome.standardError;
@@ -63,7 +63,7 @@ TEST(SettingsProgram, WithoutADisplayItExitsWithOneInsteadOfAborting) {
     QProcessEnvironment environment = Environment(home.path());
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         environment.remove(name);
-    const Outcome outcome = Run(kProgram, {"--config", "/tmp/wexen.toml"}, environment);
+    const Outcome outcome = RunProgram(kProgram, {"--config", "/tmp/wexen.toml"}, environment);
     EXPECT_EQ(outcome.status, QProcess::NormalExit);
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_NE(outcome.standardError.find("needs a graphical display"), std::string::npos)

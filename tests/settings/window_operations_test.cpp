@@ -42,7 +42,8 @@ protected:
 };
 
 TEST_F(WindowOperations, FirstLoadShowsTheWindowSection) {
-    Open(Backend("doc", {}));
+    Script("doc", {"record " + PathOf("doc.log"), "sleep 300", SnapshotFrame(PathOf("doc"))});
+    Open(PathOf("doc"));
     EXPECT_EQ(Status(), "Working...");
     EXPECT_FALSE(Enabled("Reload"));
     WaitIdle();
