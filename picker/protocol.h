@@ -55,10 +55,10 @@ struct LaunchRequest {
     std::uint16_t version = PICKER_PROTOCOL_VERSION;
     std::string type = "select";
     std::uint64_t request_id = 0;
-    LaunchTarget target;
-    LaunchWorkingDirectory working_directory;
+    LaunchTarget target = DefaultShellTarget{};
+    LaunchWorkingDirectory working_directory = InheritWorkingDirectory{};
     PaneExitBehavior exit_behavior = PaneExitBehavior::Close;
-    std::optional<WaitForKeyCondition> wait_for_key_on; // left out of the JSON when absent
+    std::optional<WaitForKeyCondition> wait_for_key_on = std::nullopt; // left out of the JSON when absent
 };
 
 struct CancelRequest {

@@ -2,13 +2,16 @@
 // The records that the settings editor exchanges with its settings backend.
 //
 // Written records (`BackendRequest`, `FieldInput`, `FavoriteInput`,
-// `FontPreviewInput`) are plain values. Read records are built once, by the
-// decoder or in code with every member given; their members are fixed
-// (const) except the four that the editor edits in place:
+// `FontPreviewInput`) and the small read records (`NumericRange`,
+// `ThemePreview`, `FontFamilyInfo`, `FontPreviewImage`, `BackendResponse`)
+// are plain values. The shared read records (`SettingsSnapshot`,
+// `SettingsField`, `SettingsKind`, `SettingsFavorite`) live behind
+// std::shared_ptr so that editors can hold them while the draft changes, and
+// so that "the same favorite" can be told by pointer identity; their members
+// are fixed (const) except the four that the editor edits in place:
 // `SettingsField::Input`, `SettingsField::Items`, `SettingsKind::Choices` and
-// `SettingsSnapshot::Favorites`. Fields, kinds, favorites and snapshots live
-// behind std::shared_ptr so that editors can hold them while the draft
-// changes, and so that "the same favorite" can be told by pointer identity.
+// `SettingsSnapshot::Favorites`. Every read record can be built in code with
+// all members given.
 //
 // A nullable text is std::optional<std::string>: std::nullopt is the wire's
 // null (or a missing optional member). Texts are UTF-8.
@@ -33,26 +36,21 @@ using SettingsFavoriteList = std::vector<std::shared_ptr<SettingsFavorite>>;
 
 // ---------------------------------------------------------------- written
 
+// Built as FieldInput(section, key, input[, items]), the members in order
+// (aggregates: C++20 lets them be built with parentheses).
+
 // The save form of one field.
 struct FieldInput {
-    FieldInput(NullableText section, NullableText key, NullableText input,
-               std::optional<TextArray> items = std::nullopt)
-        : Section(std::move(section)), Key(std::move(key)), Input(std::move(input)),
-          Items(std::move(items)) {}
-
     NullableText Section;
     NullableText Key;
     NullableText Input;
-    std::optional<TextArray> Items; // absent for every field that is not a list
+    std::optional<TextArray> Items = std::nullopt; // absent for every field that is not a list
 
     bool operator==(const FieldInput&) const = default;
 };
 
 // The save form of one picker favorite.
 struct FavoriteInput {
-    FavoriteInput(std::int64_t id, std::optional<std::vector<FieldInput>> fields)
-        : Id(id), Fields(std::move(fields)) {}
-
     std::int64_t Id;
     std::optional<std::vector<FieldInput>> Fields;
 
@@ -61,16 +59,6 @@ struct FavoriteInput {
 
 // The parameters of one font preview; colours are red, green, blue triples.
 struct FontPreviewInput {
-    FontPreviewInput(NullableText family, std::int32_t weight, float fontSize, float lineHeight,
-                     std::int32_t width, float scale, std::optional<Int32Array> foreground,
-                     std::optional<Int32Array> background, bool thumbnail = false,
-                     std::optional<std::vector<Int32Array>> ansi = std::nullopt,
-                     std::optional<Int32Array> cursor = std::nullopt)
-        : Family(std::move(family)), Weight(weight), FontSize(fontSize), LineHeight(lineHeight),
-          Width(width), Scale(scale), Foreground(std::move(foreground)),
-          Background(std::move(background)), Thumbnail(thumbnail), Ansi(std::move(ansi)),
-          Cursor(std::move(cursor)) {}
-
     NullableText Family;
     std::int32_t Weight;
     float FontSize;
@@ -79,26 +67,19 @@ struct FontPreviewInput {
     float Scale;
     std::optional<Int32Array> Foreground;
     std::optional<Int32Array> Background;
-    bool Thumbnail;
-    std::optional<std::vector<Int32Array>> Ansi;
-    std::optional<Int32Array> Cursor;
+    bool Thumbnail = false;
+    std::optional<std::vector<Int32Array>> Ansi = std::nullopt;
+    std::optional<Int32Array> Cursor = std::nullopt;
 
     bool operator==(const FontPreviewInput&) const = default;
 };
 
 // The envelope of every request frame.
 struct BackendRequest {
-    explicit BackendRequest(NullableText action,
-                            std::optional<std::vector<FieldInput>> fields = std::nullopt,
-                            std::optional<std::vector<FavoriteInput>> favorites = std::nullopt,
-                            std::optional<FontPreviewInput> preview = std::nullopt)
-        : Action(std::move(action)), Fields(std::move(fields)), Favorites(std::move(favorites)),
-          Preview(std::move(preview)) {}
-
     NullableText Action;
-    std::optional<std::vector<FieldInput>> Fields;
-    std::optional<std::vector<FavoriteInput>> Favorites;
-    std::optional<FontPreviewInput> Preview;
+    std::optional<std::vector<FieldInput>> Fields = std::nullopt;
+    std::optional<std::vector<FavoriteInput>> Favorites = std::nullopt;
+    std::optional<FontPreviewInput> Preview = std::nullopt;
 };
 
 // ------------------------------------------------------------------- read
@@ -108,10 +89,10 @@ struct NumericRange {
     NumericRange(double minimum, double maximum, double step, bool slider)
         : Minimum(minimum), Maximum(maximum), Step(step), Slider(slider) {}
 
-    const double Minimum;
-    const double Maximum;
-    const double Step;
-    const bool Slider;
+    double Minimum;
+    double Maximum;
+    double Step;
+    bool Slider;
 };
 
 // A field's control type word and, for choice fields, its choices.
@@ -170,12 +151,12 @@ struct ThemePreview {
         : Id(std::move(id)), Name(std::move(name)), Foreground(std::move(foreground)),
           Background(std::move(background)), Cursor(std::move(cursor)), Ansi(std::move(ansi)) {}
 
-    const NullableText Id;
-    const NullableText Name;
-    const NullableText Foreground;
-    const NullableText Background;
-    const NullableText Cursor;
-    const std::optional<TextArray> Ansi;
+    NullableText Id;
+    NullableText Name;
+    NullableText Foreground;
+    NullableText Background;
+    NullableText Cursor;
+    std::optional<TextArray> Ansi;
 };
 
 // One font catalog entry.
@@ -185,10 +166,10 @@ struct FontFamilyInfo {
         : Family(std::move(family)), Label(std::move(label)), Weights(std::move(weights)),
           Bundled(bundled) {}
 
-    const NullableText Family;
-    const NullableText Label;
-    const std::optional<Int32Array> Weights;
-    const bool Bundled;
+    NullableText Family;
+    NullableText Label;
+    std::optional<Int32Array> Weights;
+    bool Bundled;
 };
 
 // One rendered font preview; Png is base64 text.
@@ -198,13 +179,13 @@ struct FontPreviewImage {
         : Family(std::move(family)), Available(available), EffectiveWeight(effectiveWeight),
           Width(width), Height(height), Clipped(clipped), Png(std::move(png)) {}
 
-    const NullableText Family;
-    const bool Available;
-    const std::int32_t EffectiveWeight;
-    const std::int32_t Width;
-    const std::int32_t Height;
-    const bool Clipped;
-    const NullableText Png;
+    NullableText Family;
+    bool Available;
+    std::int32_t EffectiveWeight;
+    std::int32_t Width;
+    std::int32_t Height;
+    bool Clipped;
+    NullableText Png;
 };
 
 // One document as the backend describes it.
@@ -243,11 +224,11 @@ struct BackendResponse {
         : Ok(ok), Error(std::move(error)), Snapshot(std::move(snapshot)),
           FontCatalog(std::move(fontCatalog)), FontPreview(std::move(fontPreview)) {}
 
-    const bool Ok;
-    const NullableText Error;
-    const std::shared_ptr<SettingsSnapshot> Snapshot; // null when absent
-    const std::optional<std::vector<FontFamilyInfo>> FontCatalog;
-    const std::optional<FontPreviewImage> FontPreview;
+    bool Ok;
+    NullableText Error;
+    std::shared_ptr<SettingsSnapshot> Snapshot; // null when absent
+    std::optional<std::vector<FontFamilyInfo>> FontCatalog;
+    std::optional<FontPreviewImage> FontPreview;
 };
 
 } // namespace wexen::settings

@@ -1,0 +1,112 @@
+// The terminal configuration: one TOML table per section, one key per setting.
+#include "devhost/settings_host/field_values.h"
+#include "devhost/settings_host/host_document.h"
+#include "devhost/settings_host/terminal_schema.h"
+#include "devhost/settings_host/toml_file.h"
+
+#include <map>
+
+namespace wexen::devhost {
+namespace {
+
+const FieldSpec* FindSpec(const std::string& section, const std::string& key) {
+    for (const auto& spec : TerminalFields())
+        if (spec.section == section && spec.key == key) return &spec;
+    return nullptr;
+}
+
+std::string JoinSentences(const std::vector<std::string>& sentences) {
+    std::string text;
+    for (const auto& sentence : sentences) text += (text.empty() ? "" : " ") + sentence;
+    return text;
+}
+
+class TerminalDocument final : public HostDocument {
+public:
+    explicit TerminalDocument(std::filesystem::path path) : path_(std::filesystem::absolute(path)) {}
+
+    DocumentSnapshot Load() const override {
+        auto table = ReadTomlFile(path_).value_or(toml::table{});
+        DocumentSnapshot snapshot;
+        snapshot.path = path_.string();
+        snapshot.document = "terminal";
+        snapshot.sections = TerminalSections();
+        snapshot.pickerPath = (path_.parent_path() / "picker.wexen.toml").string();
+        snapshot.themePreviews = TerminalThemes();
+        try {
+            for (const auto& spec : TerminalFields()) {
+                const auto* section = SectionOf(table, spec.section);
+                snapshot.fields.push_back(ReadField(spec, section ? section->get(spec.key) : nullptr));
+            }
+        } catch (const HostError& error) {
+            throw HostError("The settings in " + path_.string() + " are not valid: " + error.what());
+        }
+        return snapshot;
+    }
+
+    DocumentSnapshot Save(const SaveRequest& request) override {
+        if (!request.fields) throw HostError("The save request carries no settings fields.");
+        std::map<const FieldSpec*, StoredValue> changes;
+        std::vector<std::string> problems;
+        for (const auto& submitted : *request.fields) {
+            const FieldSpec* spec = FindSpec(submitted.section, submitted.key);
+            if (!spec) {
+                problems.push_back("Unknown setting " + submitted.section + "." + submitted.key + ".");
+                continue;
+            }
+            try {
+                changes[spec] = ParseSubmitted(*spec, submitted);
+            } catch (const HostError& error) {
+                problems.push_back(error.what());
+            }
+        }
+        if (!problems.empty()) throw HostError("Nothing was saved. " + JoinSentences(problems));
+
+        // Keys this schema does not know stay in the file as they were.
+        auto table = ReadTomlFile(path_).value_or(toml::table{});
+        for (auto& [spec, value] : changes) {
+            auto* section = SectionOf(table, spec->section);
+            if (!section) {
+                table.insert_or_assign(spec->section, toml::table{});
+                section = table[spec->section].as_table();
+            }
+            Store(*section, spec->key, std::move(value));
+        }
+        WriteTomlFileAtomically(path_, table);
+        return Load();
+    }
+
+    void CreateIfMissing() override {
+        std::error_code error;
+        if (std::filesystem::exists(path_, error)) return;
+        toml::table table;
+        for (const auto& spec : TerminalFields()) {
+            SubmittedField submitted{spec.section, spec.key, spec.defaultInput, spec.defaultItems};
+            if (!table.contains(spec.section)) table.insert_or_assign(spec.section, toml::table{});
+            Store(*table[spec.section].as_table(), spec.key, ParseSubmitted(spec, submitted));
+        }
+        WriteTomlFileAtomically(path_, table);
+    }
+
+    const std::filesystem::path& Path() const override { return path_; }
+
+private:
+    // The section's table; throws when the key holds something else.
+    toml::table* SectionOf(toml::table& table, const std::string& section) const {
+        auto* node = table.get(section);
+        if (!node) return nullptr;
+        auto* sectionTable = node->as_table();
+        if (!sectionTable) throw HostError("[" + section + "] in " + path_.string() + " must be a table.");
+        return sectionTable;
+    }
+
+    std::filesystem::path path_;
+};
+
+} // namespace
+
+std::unique_ptr<HostDocument> OpenTerminalDocument(std::filesystem::path path) {
+    return std::make_unique<TerminalDocument>(std::move(path));
+}
+
+} // namespace wexen::devhost
