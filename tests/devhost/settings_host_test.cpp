@@ -379,7 +379,7 @@ TEST_F(SettingsHostTest, TheDemoSamplesLoadAndSaveUnchanged) {
     {
         HostProcess host({"--settings-host", Favorites().string(), "--picker"});
         auto snapshot = StartupSnapshot(host);
-        EXPECT_EQ(snapshot["favorites"].size(), 4u);
+        EXPECT_EQ(snapshot["favorites"].size(), 6u);
         json favorites = json::array();
         for (const auto& favorite : snapshot["favorites"]) {
             json forms = json::array();
