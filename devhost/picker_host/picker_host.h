@@ -1,7 +1,8 @@
 #pragma once
 
 namespace wexen::devhost {
-// `wexen picker-demo [--config PATH]`: listens on loopback, starts wexen-picker
-// in this terminal and serves the picker protocol.
+// `wexen picker-demo [--config PATH] [--elevated]`: listens on loopback, starts
+// wexen-picker in this terminal, serves the picker protocol (reporting the
+// elevated launch mode with --elevated) and runs the chosen program.
 int RunPickerDemo(int argc, char** argv);
 } // namespace wexen::devhost

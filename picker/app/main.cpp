@@ -1,6 +1,3 @@
-#include <cstdio>
+#include "picker/app/startup.h"
 
-int main() {
-    std::fputs("wexen-picker: not built yet\n", stderr);
-    return 1;
-}
+int main(int argc, char** argv) { return wexen::picker::picker_main(argc, argv); }

@@ -3,7 +3,6 @@
 // member, refusing every member, kind or number that the records do not
 // allow. Texts are moved out of the tree, not copied.
 
-#include <cmath>
 #include <limits>
 #include <variant>
 
@@ -164,9 +163,7 @@ private:
 
     double Double(const Json& value) {
         if (!value.is_number()) WrongKind(value, "a number");
-        const double number = value.get<double>();
-        if (!std::isfinite(number)) Fail("the number is out of range");
-        return number;
+        return value.get<double>(); // the parser refuses numbers beyond double range
     }
 
     template <class Int>

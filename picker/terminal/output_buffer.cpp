@@ -1,0 +1,69 @@
+#include "picker/terminal/output_buffer.h"
+
+#include <charconv>
+#include <unistd.h>
+
+namespace wexen::picker::terminal {
+
+void OutputBuffer::append_number(unsigned value) {
+    char digits[12];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    bytes_.append(digits, end);
+}
+
+void OutputBuffer::move_to(std::uint16_t column, std::uint16_t row) {
+    bytes_ += "\x1b[";
+    append_number(unsigned{row} + 1);
+    bytes_ += ';';
+    append_number(unsigned{column} + 1);
+    bytes_ += 'H';
+}
+
+void OutputBuffer::append_color(std::string_view prefix, Color color) {
+    bytes_ += "\x1b[";
+    bytes_ += prefix;
+    switch (color.kind) {
+    case Color::Kind::Palette:
+        bytes_ += "8;5;";
+        append_number(color.index);
+        break;
+    case Color::Kind::Rgb:
+        bytes_ += "8;2;";
+        append_number(color.red);
+        bytes_ += ';';
+        append_number(color.green);
+        bytes_ += ';';
+        append_number(color.blue);
+        break;
+    case Color::Kind::Default:
+        bytes_ += '9';
+        break;
+    }
+    bytes_ += 'm';
+}
+
+void OutputBuffer::set_foreground(Color color) { append_color("3", color); }
+void OutputBuffer::set_background(Color color) { append_color("4", color); }
+
+std::expected<void, IoError> OutputBuffer::flush_to(int fd) {
+    auto result = write_all(fd, bytes_);
+    bytes_.clear();
+    return result;
+}
+
+std::expected<void, IoError> write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::unexpected(IoError::last_os_error());
+        }
+        if (n == 0)
+            return std::unexpected(IoError{std::errc::io_error, "failed to write whole buffer"});
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return {};
+}
+
+} // namespace wexen::picker::terminal

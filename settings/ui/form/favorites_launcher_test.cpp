@@ -1,0 +1,218 @@
+#include "settings/ui/form/favorites_launcher.h"
+
+#include "settings/backend/errors.h"
+#include "settings/ui/form/form_test_support.h"
+#include "settings/ui/form/raise_channel.h"
+
+#include <QTemporaryDir>
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace wexen::settings {
+namespace {
+
+using testing::WaitUntil;
+
+std::vector<std::string> ReadLines(const std::string& path) {
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+long CountLines(const std::vector<std::string>& lines, const std::string& prefix) {
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+}
+
+// True while `pid` names a process that has not ended (zombies count as ended).
+bool IsRunning(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = content.rfind(')');
+    return close != std::string::npos && close + 2 < content.size() && content[close + 2] != 'Z' &&
+           content[close + 2] != 'X';
+}
+
+class FavoritesLaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::TestApplication();
+        ASSERT_TRUE(folder_.isValid());
+        record_ = folder_.filePath("record.txt").toStdString();
+        ::setenv("WEXEN_STUB_RECORD", record_.c_str(), 1);
+    }
+    void TearDown() override {
+        for (pid_t pid : started_)
+            if (IsRunning(pid))
+                ::kill(pid, SIGTERM);
+        ::unsetenv("WEXEN_STUB_RECORD");
+    }
+
+    std::vector<std::string> Record() const { return ReadLines(record_); }
+    bool RecordHas(const std::string& prefix, long count = 1) const {
+        return CountLines(Record(), prefix) >= count;
+    }
+    void Track(pid_t pid) { started_.push_back(pid); }
+
+    FavoritesLauncher StubLauncher() {
+        return FavoritesLauncher([] { return std::string(FAVORITES_WINDOW_STUB); });
+    }
+
+    QTemporaryDir folder_;
+    std::string record_;
+    std::vector<pid_t> started_;
+};
+
+TEST_F(FavoritesLaunchTest, StartsOneInstanceWithItsArgumentsAndRaisesItOnTheNextClick) {
+    FavoritesLauncher launcher = StubLauncher();
+    const std::string path = "/tmp/my favorites/picker.wexen.toml";
+    launcher.Open(path);
+    ASSERT_NE(launcher.Process(), nullptr);
+    const pid_t first = launcher.Process()->Id();
+    Track(first);
+    // A click before the window listens starts nothing either.
+    launcher.Open(path);
+    EXPECT_EQ(launcher.Process()->Id(), first);
+
+    ASSERT_TRUE(WaitUntil([&] { return RecordHas("listening"); }));
+    launcher.Open(path);
+    ASSERT_TRUE(WaitUntil([&] { return RecordHas("raised"); }));
+    EXPECT_EQ(launcher.Process()->Id(), first);
+
+    const auto lines = Record();
+    EXPECT_EQ(CountLines(lines, "started "), 1);
+    const std::vector<std::string> arguments(lines.begin(), lines.begin() + 4);
+    EXPECT_EQ(arguments, (std::vector<std::string>{"arg:--picker-config", "arg:" + path, "arg:--page",
+                                                    "arg:picker-favorites"}));
+    EXPECT_EQ(lines[4], "started " + std::to_string(first));
+}
+
+TEST_F(FavoritesLaunchTest, StartsANewInstanceAfterTheFirstHasExited) {
+    FavoritesLauncher launcher = StubLauncher();
+    launcher.Open("/tmp/picker.wexen.toml");
+    const pid_t first = launcher.Process()->Id();
+    Track(first);
+    ASSERT_TRUE(WaitUntil([&] { return RecordHas("listening"); }));
+    ASSERT_EQ(::kill(first, SIGTERM), 0);
+    ASSERT_TRUE(WaitUntil([&] { return launcher.Process()->HasExited(); }));
+
+    launcher.Open("/tmp/picker.wexen.toml");
+    ASSERT_NE(launcher.Process(), nullptr);
+    const pid_t second = launcher.Process()->Id();
+    Track(second);
+    EXPECT_NE(second, first);
+    ASSERT_TRUE(WaitUntil([&] { return RecordHas("started ", 2); }));
+    EXPECT_EQ(CountLines(Record(), "raised"), 0);
+}
+
+TEST_F(FavoritesLaunchTest, ReleasingTheHandleLeavesTheWindowRunning) {
+    pid_t pid;
+    {
+        FavoritesLauncher launcher = StubLauncher();
+        launcher.Open("/tmp/picker.wexen.toml");
+        pid = launcher.Process()->Id();
+        Track(pid);
+        ASSERT_TRUE(WaitUntil([&] { return RecordHas("listening"); }));
+        launcher.Release();
+        EXPECT_EQ(launcher.Process(), nullptr);
+    }
+    EXPECT_TRUE(IsRunning(pid));
+    EXPECT_TRUE(RequestRaise(pid));
+    EXPECT_TRUE(WaitUntil([&] { return RecordHas("raised"); }));
+}
+
+TEST_F(FavoritesLaunchTest, TheStartersExitLeavesTheWindowRunning) {
+    // The stub as a first instance: it opens the favorites window and exits.
+    ChildProcess first = ChildProcess::Start(FAVORITES_WINDOW_STUB, {"--starter", "/tmp/picker.wexen.toml"});
+    ASSERT_TRUE(WaitUntil([&] { return first.HasExited(); }));
+    ASSERT_TRUE(WaitUntil([&] { return RecordHas("listening"); }));
+    const auto lines = Record();
+    const auto started = std::find_if(lines.begin(), lines.end(),
+                                      [](const std::string& l) { return l.rfind("started ", 0) == 0; });
+    ASSERT_NE(started, lines.end());
+    const pid_t second = std::stoi(started->substr(8));
+    Track(second);
+    EXPECT_TRUE(IsRunning(second));
+    EXPECT_TRUE(RequestRaise(second));
+    EXPECT_TRUE(WaitUntil([&] { return RecordHas("raised"); }));
+}
+
+TEST_F(FavoritesLaunchTest, FailuresStartNothing) {
+    struct Case {
+        std::string executable;
+        std::optional<std::string> pickerPath;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"", "/tmp/picker.wexen.toml", "The settings executable path is unavailable."},
+        {"", std::nullopt, "The settings executable path is unavailable."},
+        {FAVORITES_WINDOW_STUB, std::nullopt, "The picker configuration path is unavailable."},
+        {FAVORITES_WINDOW_STUB, "", "The picker configuration path is unavailable."},
+        {FAVORITES_WINDOW_STUB, " \t ", "The picker configuration path is unavailable."},
+    };
+    for (const auto& c : cases) {
+        FavoritesLauncher launcher([&] { return c.executable; });
+        try {
+            launcher.Open(c.pickerPath);
+            ADD_FAILURE() << "no failure for " << c.message;
+        } catch (const InvalidOperationError& error) {
+            EXPECT_EQ(error.Message(), c.message);
+            EXPECT_TRUE(c.executable.empty());
+        } catch (const InvalidDataError& error) {
+            EXPECT_EQ(error.Message(), c.message);
+            EXPECT_FALSE(c.executable.empty());
+        }
+        EXPECT_EQ(launcher.Process(), nullptr);
+    }
+    EXPECT_FALSE(RecordHas("started "));
+}
+
+TEST_F(FavoritesLaunchTest, AMissingProgramFailsWithTheSystemText) {
+    FavoritesLauncher launcher([&] { return folder_.filePath("missing").toStdString(); });
+    try {
+        launcher.Open("/tmp/picker.wexen.toml");
+        FAIL() << "the start did not fail";
+    } catch (const SystemError& error) {
+        EXPECT_EQ(error.Message(), "No such file or directory.");
+    }
+    EXPECT_EQ(launcher.Process(), nullptr);
+}
+
+TEST(OwnExecutablePath, NamesThisTestProgram) {
+    const std::string path = OwnExecutablePath();
+    EXPECT_NE(path.find("settings_form_tests"), std::string::npos) << path;
+}
+
+} // namespace
+} // namespace wexen::settings
+
+namespace wexen::settings {
+namespace {
+
+TEST(ManageFavorites, RunsOnlyWhenIdleAndShowsOperationalErrors) {
+    int calls = 0;
+    FavoritesLauncher launcher([&] {
+        ++calls;
+        return std::string();
+    });
+    std::vector<std::string> shown;
+    const auto show = [&](std::exception_ptr error) { shown.push_back(FullText(error)); };
+    const auto operational = [](const std::exception& e) { return dynamic_cast<const Exception*>(&e) != nullptr; };
+
+    ManageFavorites(launcher, false, std::string("/tmp/p.toml"), operational, show);
+    EXPECT_EQ(calls, 0);
+    ManageFavorites(launcher, true, std::string("/tmp/p.toml"), operational, show);
+    EXPECT_EQ(shown, std::vector<std::string>{"InvalidOperationError: The settings executable path is unavailable."});
+    EXPECT_THROW(ManageFavorites(launcher, true, std::string("/tmp/p.toml"),
+                                 [](const std::exception&) { return false; }, show),
+                 InvalidOperationError);
+    EXPECT_EQ(shown.size(), 1u);
+}
+
+} // namespace
+} // namespace wexen::settings

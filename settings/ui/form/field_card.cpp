@@ -1,0 +1,196 @@
+#include "settings/ui/form/field_card.h"
+
+#include "settings/backend/errors.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <array>
+#include <memory>
+
+namespace wexen::settings {
+
+namespace {
+
+constexpr std::array<std::string_view, 5> kCompositeTypes = {"integer", "float", "platforms", "wait-condition",
+                                                             "arguments"};
+// Role of a choice item that the backend sent as null: shown empty, never written.
+constexpr int kNullChoiceRole = Qt::UserRole + 1;
+
+QString ToQString(const NullableText& text) { return text ? QString::fromStdString(*text) : QString(); }
+
+std::string TypeWord(const SettingsField& field) {
+    return field.Kind && field.Kind->Type ? *field.Kind->Type : std::string();
+}
+
+QLabel* NewTextLine(const QString& text, QWidget* parent) {
+    auto* line = new QLabel(parent);
+    line->setTextFormat(Qt::PlainText);
+    line->setText(text);
+    return line;
+}
+
+struct Editor {
+    QWidget* root;
+    Qt::Alignment horizontal = {};
+};
+
+Editor CreateTextEditor(const std::shared_ptr<SettingsField>& field, const CardHost& host, bool optional) {
+    auto* box = new QLineEdit;
+    box->setText(ToQString(field->Input));
+    box->setPlaceholderText(optional ? QStringLiteral("Use default") : QString());
+    box->setMinimumHeight(32);
+    QObject::connect(box, &QLineEdit::textChanged, box, [field, update = host.UpdateField](const QString& text) {
+        update(*field, text.toStdString());
+    });
+    return {box};
+}
+
+QAbstractButton* StandInToggle(const QString& onContent, const QString& offContent) {
+    auto* button = new QPushButton;
+    button->setCheckable(true);
+    button->setText(offContent);
+    QObject::connect(button, &QPushButton::toggled, button,
+                     [button, onContent, offContent](bool on) { button->setText(on ? onContent : offContent); });
+    return button;
+}
+
+Editor CreateBooleanEditor(const std::shared_ptr<SettingsField>& field, const CardHost& host) {
+    const QString on = QStringLiteral("On"), off = QStringLiteral("Off");
+    QAbstractButton* toggle = host.CreateToggle ? host.CreateToggle(on, off) : StandInToggle(on, off);
+    toggle->setChecked(field->Input == "true");
+    QObject::connect(toggle, &QAbstractButton::toggled, toggle, [field, update = host.UpdateField](bool checked) {
+        update(*field, std::string(checked ? "true" : "false"));
+    });
+    return {toggle, Qt::AlignRight};
+}
+
+Editor CreateChoiceEditor(const std::shared_ptr<SettingsField>& field, const CardHost& host) {
+    if (!field->Kind || !field->Kind->Choices)
+        throw InvalidDataError("Missing choices for " + field->Id() + ".");
+    auto* box = new QComboBox;
+    int selected = -1;
+    for (const NullableText& choice : *field->Kind->Choices) {
+        box->addItem(ToQString(choice));
+        box->setItemData(box->count() - 1, !choice.has_value(), kNullChoiceRole);
+        if (selected < 0 && choice && field->Input == choice)
+            selected = box->count() - 1;
+    }
+    box->setCurrentIndex(selected);
+    QObject::connect(box, &QComboBox::currentIndexChanged, box, [box, field, update = host.UpdateField](int index) {
+        if (index < 0 || box->itemData(index, kNullChoiceRole).toBool())
+            return;
+        update(*field, box->itemText(index).toStdString());
+    });
+    return {box};
+}
+
+Editor CreateComposite(const CardHost::FieldEditor& factory, const std::shared_ptr<SettingsField>& field,
+                       const QString& label, const std::string& type) {
+    if (!factory)
+        throw InvalidOperationError("The " + type + " editor is not available for " + field->Id() + ".");
+    return {factory(field, label)};
+}
+
+Editor CreateEditor(const std::shared_ptr<SettingsField>& field, const CardHost& host, const QString& label) {
+    const std::string type = TypeWord(*field);
+    if (type == "text" || type == "optional-text")
+        return CreateTextEditor(field, host, type == "optional-text");
+    if (type == "boolean")
+        return CreateBooleanEditor(field, host);
+    if (type == "choice")
+        return CreateChoiceEditor(field, host);
+    if (type == "integer" || type == "float")
+        return CreateComposite(host.CreateNumericInput, field, label, type);
+    if (type == "color")
+        return CreateComposite(host.CreateColorInput, field, label, type);
+    if (type == "arguments")
+        return CreateComposite(host.CreateArgumentsInput, field, label, type);
+    if (type == "platforms")
+        return CreateComposite(host.CreatePlatformsInput, field, label, type);
+    if (type == "wait-condition")
+        return CreateComposite(host.CreateWaitInput, field, label, type);
+    throw InvalidDataError("Unsupported settings control: " + type + ".");
+}
+
+QString LabelText(const SettingsField& field, const CardHost& host) {
+    return field.Key && !field.Key->empty() ? QString::fromStdString(host.Label(*field.Key)) : QString();
+}
+
+} // namespace
+
+std::string EditorAutomationId(const SettingsField& field) {
+    const std::string type = TypeWord(field);
+    const bool composite = std::find(kCompositeTypes.begin(), kCompositeTypes.end(), type) != kCompositeTypes.end();
+    return composite ? field.Id() + ".Editor" : field.Id();
+}
+
+QWidget* CreateCard(const std::shared_ptr<SettingsField>& field, const CardHost& host) {
+    const bool favorite = field->Section == "favorite";
+    const bool stacked = favorite || TypeWord(*field) == "arguments";
+    const QString label = LabelText(*field, host);
+    const QString help = ToQString(field->Help);
+
+    // The editor first: a card that cannot be built leaves nothing behind.
+    Editor editor = CreateEditor(field, host, label);
+    std::unique_ptr<QWidget> pendingRoot(editor.root);
+
+    auto* card = new QFrame;
+    auto* cardLayout = new QVBoxLayout(card);
+    if (favorite) {
+        cardLayout->setContentsMargins(0, 0, 0, 0);
+    } else {
+        cardLayout->setContentsMargins(20, 16, 20, 16);
+        host.ApplyStyle(*card, "SettingsCardStyle");
+    }
+
+    auto* grid = new QWidget(card);
+    grid->setMinimumHeight(40);
+    auto* layout = new QGridLayout(grid);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setHorizontalSpacing(24);
+    cardLayout->addWidget(grid);
+
+    auto* labelPanel = new QWidget(grid);
+    auto* labelLayout = new QVBoxLayout(labelPanel);
+    labelLayout->setContentsMargins(0, 0, 0, 0);
+    labelLayout->setSpacing(6);
+    QLabel* labelLine = NewTextLine(label, labelPanel);
+    QFont labelFont = labelLine->font();
+    labelFont.setWeight(QFont::DemiBold);
+    labelLine->setFont(labelFont);
+    QLabel* helpLine = NewTextLine(help, labelPanel);
+    QFont helpFont = helpLine->font();
+    helpFont.setPixelSize(12);
+    helpLine->setFont(helpFont);
+    helpLine->setWordWrap(true);
+    host.ApplyStyle(*helpLine, "SettingsSecondaryTextStyle");
+    labelLayout->addWidget(labelLine);
+    labelLayout->addWidget(helpLine);
+    layout->addWidget(labelPanel, 0, 0, Qt::AlignVCenter);
+
+    QWidget* root = pendingRoot.release();
+    root->setParent(grid);
+    root->setAccessibleName(label);
+    root->setAccessibleDescription(help);
+    root->setObjectName(QString::fromStdString(EditorAutomationId(*field)));
+    if (stacked) {
+        // The editor's top margin of 8 is the spacing between the two rows.
+        layout->setVerticalSpacing(8);
+        layout->setColumnStretch(0, 1);
+        layout->addWidget(root, 1, 0, Qt::AlignVCenter | editor.horizontal);
+    } else {
+        layout->setColumnStretch(0, 1);
+        layout->setColumnMinimumWidth(1, 240);
+        if (!editor.horizontal)
+            root->setFixedWidth(240);
+        layout->addWidget(root, 0, 1, Qt::AlignVCenter | editor.horizontal);
+    }
+    return card;
+}
+
+} // namespace wexen::settings

@@ -1,0 +1,55 @@
+#pragma once
+// The card of one settings field: its label and help beside (or above) the
+// editor that the field's type word selects. Building a card never writes the
+// draft; the editors write it later through the host's UpdateField.
+
+#include "settings/backend/records.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QAbstractButton;
+class QWidget;
+
+namespace wexen::settings {
+
+// What the card needs from the window that shows it. The composite editors are
+// the window's factories; each returns the editor's root widget, to which the
+// card gives its automation id, accessible name and help.
+struct CardHost {
+    using FieldEditor = std::function<QWidget*(std::shared_ptr<SettingsField> field, const QString& label)>;
+    // The one write path of the draft; does nothing while the form is rebuilt.
+    std::function<void(SettingsField& field, NullableText input)> UpdateField;
+    // Whether the form is being rebuilt (the window's suppress-changes flag).
+    std::function<bool()> ChangesSuppressed;
+    // The display label of a settings key.
+    std::function<std::string(const std::string& key)> Label;
+    // Gives a widget the application style stored under `key`.
+    std::function<void(QWidget& widget, std::string_view key)> ApplyStyle;
+    // A toggle switch showing `onContent` or `offContent`; when missing, a
+    // checkable button stands in.
+    std::function<QAbstractButton*(const QString& onContent, const QString& offContent)> CreateToggle;
+
+    FieldEditor CreateNumericInput;   // "integer", "float"
+    FieldEditor CreateColorInput;     // "color"
+    FieldEditor CreateArgumentsInput; // "arguments": the list editor with its checks
+    FieldEditor CreatePlatformsInput; // "platforms"
+    FieldEditor CreateWaitInput;      // "wait-condition"
+};
+
+// The card of `field`, ready to be put in a panel. Throws InvalidDataError
+// naming the field when its data cannot make a card ("Missing choices for ",
+// "Unsupported settings control: "), and whatever the composite editor
+// factories throw (the list editor's "Missing array items for " and "Missing
+// item limit for ", the numeric limits, ...). InvalidOperationError when the
+// window has no factory for a composite type word.
+QWidget* CreateCard(const std::shared_ptr<SettingsField>& field, const CardHost& host);
+
+// The automation id of a field's editor root: the field id, with ".Editor"
+// for the editors made of several controls.
+std::string EditorAutomationId(const SettingsField& field);
+
+} // namespace wexen::settings

@@ -1,0 +1,51 @@
+#include "settings/ui/settings_application.h"
+
+#include "settings/ui/app_resources.h"
+#include "settings/ui/close_on_signal.h"
+#include "settings/ui/error_log.h"
+
+namespace wexen::settings {
+
+SettingsApplication::SettingsApplication(int& argc, char** argv, std::string activePath,
+                                         std::optional<std::string> pickerPath, bool pickerPage,
+                                         SettingsWindow::ClientFactory clientFactory)
+    : QApplication(argc, argv), activePath_(std::move(activePath)),
+      pickerPath_(std::move(pickerPath)), pickerPage_(pickerPage),
+      clientFactory_(std::move(clientFactory)) {
+    setApplicationName("wexen-settings");
+    setApplicationDisplayName("Wexen Settings");
+    // The window decides when the program ends (after its operations resumed).
+    setQuitOnLastWindowClosed(false);
+    InitializeComponent();
+}
+
+SettingsApplication::~SettingsApplication() = default;
+
+void SettingsApplication::InitializeComponent() {
+    if (resourcesLoaded_)
+        return;
+    InitializeResources();
+    resourcesLoaded_ = true;
+}
+
+void SettingsApplication::OnLaunched() {
+    window_ = std::make_unique<SettingsWindow>(activePath_, pickerPath_, pickerPage_, clientFactory_);
+    connect(window_.get(), &SettingsWindow::Finished, this, &QCoreApplication::quit,
+            Qt::QueuedConnection);
+    CloseOnTerminationSignals(*window_);
+    window_->show();
+    window_->activateWindow();
+    window_->raise();
+    window_->Launch(window_->InitializeAsync());
+}
+
+bool SettingsApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ReportUnhandledError(std::current_exception());
+        return false;
+    }
+}
+
+} // namespace wexen::settings

@@ -1,0 +1,59 @@
+#include "settings/ui/ui_test_support.h"
+
+#include "settings/ui/app_resources.h"
+
+#include <QDir>
+#include <QFile>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+namespace wexen::settings::testing {
+
+QApplication& TestApp() {
+    static QApplication* app = [] {
+        // A private home for the diagnostic log and Qt's runtime files.
+        static QTemporaryDir home;
+        qputenv("XDG_DATA_HOME", home.path().toUtf8());
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            QDir(home.path()).mkdir("runtime");
+            QFile::setPermissions(home.path() + "/runtime",
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ExeOwner);
+            qputenv("XDG_RUNTIME_DIR", (home.path() + "/runtime").toUtf8());
+        }
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "settings_ui_tests";
+        static char* argv[] = {name, nullptr};
+        auto* created = new QApplication(argc, argv);
+        InitializeResources();
+        return created;
+    }();
+    return *app;
+}
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    TestApp();
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeout.count())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+void Settle(std::chrono::milliseconds time) {
+    TestApp();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < time.count())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+} // namespace wexen::settings::testing

@@ -1,0 +1,43 @@
+#pragma once
+// A scripted stand-in for the terminal's picker side, on loopback, serving
+// one connection on its own thread.
+#include <mutex>
+#include <optional>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <vector>
+
+namespace wexen::picker::testing {
+
+struct HostScript {
+    // The ready body, or nothing to close the connection after hello.
+    std::optional<std::string> ready = R"({"version":1,"type":"ready","launch_mode":"normal"})";
+    bool close_after_ready = false;
+    bool accept_launches = true; // answer each select with launch-accepted
+};
+
+class TestHost {
+public:
+    explicit TestHost(HostScript script, int family = AF_INET);
+    ~TestHost();
+
+    bool listening() const { return fd_ >= 0; }
+    std::string endpoint() const;
+    // The frame bodies the picker sent, once the connection has ended.
+    std::vector<std::string> received();
+
+private:
+    void serve();
+    HostScript script_;
+    int family_;
+    int fd_ = -1;
+    int port_ = 0;
+    std::vector<std::string> received_;
+    std::thread thread_;
+};
+
+// A loopback port that nothing listens on.
+int unused_port();
+
+} // namespace wexen::picker::testing
