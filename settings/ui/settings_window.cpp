@@ -240,7 +240,7 @@ void SettingsWindow::WireEvents() {
                 [this](QListWidgetItem* item) { OnSectionSelected(item); });
     // textEdited is the user's typing only; setText from code does not re-render.
     connect(searchBox_, &QLineEdit::textEdited, this, [this] {
-        RenderFields();
+        RunHandler([this] { RenderFields(); });
         if (pickerPage_)
             searchBox_->setFocus(Qt::OtherFocusReason);
     });

@@ -88,6 +88,9 @@ public:
     // Starts `operation` without waiting for it. The window stays alive until
     // it has ended; an error that escapes it goes to the unhandled-error log.
     void Launch(QCoro::Task<> operation);
+    // Runs a synchronous event handler: an operational error it raises is
+    // shown in the notice bar, any other goes to the unhandled-error log.
+    void RunHandler(const std::function<void()>& handler);
 
     // The window has closed and every operation it started has ended.
     bool IsFinished() const { return closed_ && pendingOperations_ == 0; }
