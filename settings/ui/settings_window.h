@@ -106,8 +106,9 @@ public:
     const std::shared_ptr<BackendClient>& Client() const { return client_; }
     const std::string& CurrentSection() const { return currentSection_; }
     const std::optional<std::string>& PickerPath() const { return pickerPath_; }
-    // The favorites window started last, while its handle is held.
-    ChildProcess* FavoritesProcess() { return favoritesProcess_.Process(); }
+    // The favorites window and the handle of the one started last; tests
+    // replace the launcher to start another program.
+    FavoritesLauncher& FavoritesWindow() { return favoritesProcess_; }
 
 signals:
     // Emitted once, when IsFinished() becomes true.
