@@ -1,5 +1,7 @@
 #include "picker/app/picker_terminal.h"
 
+#include "picker/socket.h"
+
 #include <cerrno>
 #include <optional>
 #include <sys/ioctl.h>
@@ -39,18 +41,7 @@ void disable_raw_mode() {
 
 } // namespace
 
-Result<> write_terminal(std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::unexpected(os_error(errno));
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return {};
-}
+Result<> write_terminal(std::string_view bytes) { return write_all(STDOUT_FILENO, bytes); }
 
 Result<> enter_picker_terminal() {
     if (auto raw = enable_raw_mode(); !raw)

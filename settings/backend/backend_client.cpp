@@ -2,12 +2,12 @@
 
 #include "settings/backend/backend_client_core.h"
 #include "settings/backend/backend_json.h"
+#include "settings/backend/diagnostics.h"
 #include "settings/backend/frame_io.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
-#include <cstdio>
 #include <sys/stat.h>
 #include <utility>
 
@@ -21,9 +21,7 @@ constexpr const char* kBackendFileName = "wexen.exe";
 constexpr const char* kBackendFileName = "wexen";
 #endif
 
-void WriteDiagnostic(const Exception& error) {
-    std::fprintf(stderr, "%s\n", FullText(error).c_str());
-}
+void WriteDiagnostic(const Exception& error) { SettingsDiagnostics::Write(error); }
 
 bool IsFile(const std::string& path) {
     struct stat status{};

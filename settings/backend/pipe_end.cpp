@@ -65,7 +65,13 @@ public:
         handle_ = handle;
         owner_.pending_ = this;
         notifier_ = std::make_unique<QSocketNotifier>(owner_.fd_, type_);
-        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Finish(Outcome::Ready); });
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
+            // A slot must not let an exception reach the event loop.
+            try {
+                Finish(Outcome::Ready);
+            } catch (...) {
+            }
+        });
         registration_ = token_.Register([this] { Finish(Outcome::Canceled); });
     }
 

@@ -5,7 +5,7 @@
 #include "settings/backend/backend_client.h"
 #include "settings/backend/errors.h"
 #include "settings/ui/controls/notice_bar.h"
-#include "settings/ui/error_log.h"
+#include "settings/backend/diagnostics.h"
 
 #include <QCoro/QCoroTimer>
 #include <QPushButton>
@@ -55,7 +55,7 @@ bool SettingsWindow::IsOperationalError(std::exception_ptr error) {
 }
 
 void SettingsWindow::ShowError(std::exception_ptr error) {
-    LogError(error);
+    SettingsDiagnostics::Write(error);
     if (closed_)
         return;
     std::string message = MessageOf(error);

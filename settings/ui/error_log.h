@@ -1,15 +1,12 @@
 #pragma once
-// The window's and the application's way into the diagnostic log.
+// The application's handler of errors that no operation handled.
 
 #include <exception>
 
 namespace wexen::settings {
 
-void LogError(const std::exception& error);
-void LogError(std::exception_ptr error);
-
-// The application's handler of errors that no operation handled: they are
-// logged, and the program runs on with the user's draft intact.
-void ReportUnhandledError(std::exception_ptr error);
+// Logs an error that escaped an event handler or a started operation. The
+// program runs on with the user's draft intact (ending it would lose the draft).
+void ReportUnhandledError(std::exception_ptr error) noexcept;
 
 } // namespace wexen::settings

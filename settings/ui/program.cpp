@@ -1,7 +1,7 @@
 #include "settings/ui/program.h"
 
 #include "settings/backend/errors.h"
-#include "settings/ui/error_log.h"
+#include "settings/backend/diagnostics.h"
 #include "settings/ui/launch_options.h"
 #include "settings/ui/settings_application.h"
 
@@ -96,7 +96,7 @@ int RunProgram(int argc, char** argv) {
     } catch (...) {
         failure = std::current_exception();
     }
-    LogError(failure);
+    SettingsDiagnostics::Write(failure);
     ShowFatalMessage(MessageOf(failure), programName);
     return 1;
 }

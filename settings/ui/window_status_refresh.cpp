@@ -3,7 +3,7 @@
 #include "settings/ui/settings_window.h"
 
 #include "settings/ui/controls/content_host.h"
-#include "settings/ui/display_path.h"
+#include "settings/backend/settings_path.h"
 #include "settings/ui/plain_text.h"
 #include "settings/ui/window_geometry.h"
 #include "settings/ui/window_status.h"
@@ -37,7 +37,7 @@ void SettingsWindow::RefreshStatus() {
 
     const auto snapshot = ActiveSnapshot();
     const std::string path = snapshot ? snapshot->Path.value_or(std::string()) : launchPath_;
-    openButton_->setToolTip(PlainToolTip(QString::fromStdString(DisplayPath(path))));
+    openButton_->setToolTip(PlainToolTip(QString::fromStdString(SettingsPath::ForDisplay(path))));
     saveButton_->setToolTip(pickerPage_ ? "Save favorites" : "Save terminal settings");
 }
 

@@ -1,0 +1,97 @@
+#include "picker/app/screen_terminal.h"
+
+#include "picker/grid_shapes/grid_shapes.h"
+
+#include <unistd.h>
+
+namespace wexen::picker {
+
+Error terminal_error(const terminal::IoError& error) { return Error(error.message); }
+
+ScreenTerminal::ScreenTerminal(int output_fd, int input_fd)
+    : output_fd_(output_fd), tty_(input_fd) {}
+
+ScreenTerminal& ScreenTerminal::process() {
+    static ScreenTerminal terminal(STDOUT_FILENO);
+    return terminal;
+}
+
+Result<> ScreenTerminal::flush() {
+    if (auto written = out_.flush_to(output_fd_); !written)
+        return std::unexpected(terminal_error(written.error()));
+    return {};
+}
+
+Result<> ScreenTerminal::enter() {
+    if (auto raw = tty_.enable_raw_mode(); !raw)
+        return fail("failed to enable picker raw mode", terminal_error(raw.error()));
+    out_.raw(kEnterAlternateScreen);
+    if (auto flushed = flush(); !flushed) {
+        tty_.disable_raw_mode();
+        return flushed;
+    }
+    entered_ = true;
+    out_.raw(kMouseCaptureOn);
+    out_.raw(kHideCursor);
+    out_.raw(kClaimSequence);
+    if (auto flushed = flush(); !flushed) {
+        leave();
+        return flushed;
+    }
+    return {};
+}
+
+void ScreenTerminal::release_screen() {
+    out_.raw(kEndSynchronizedUpdate);
+    out_.raw(kReleaseSequence);
+    out_.raw(kShowCursor);
+    if (!flush())
+        return;
+    out_.raw(kMouseCaptureOff);
+    out_.raw(kLeaveAlternateScreen);
+    (void)flush();
+}
+
+void ScreenTerminal::leave() {
+    out_.clear(); // whatever a failed frame left queued
+    if (entered_)
+        release_screen();
+    entered_ = false;
+    tty_.disable_raw_mode();
+}
+
+Result<terminal::TerminalSize> ScreenTerminal::size() {
+    auto size = tty_.size();
+    if (!size)
+        return std::unexpected(terminal_error(size.error()));
+    return *size;
+}
+
+Result<PanelLayout> ScreenTerminal::draw_frame(const FrameInputs& inputs) {
+    auto pane = size();
+    if (!pane)
+        return std::unexpected(pane.error());
+    auto layout = render_frame(out_, *pane, inputs, grid_shapes_enabled());
+    if (!layout) {
+        out_.clear();
+        return std::unexpected(terminal_error(layout.error()));
+    }
+    if (auto flushed = flush(); !flushed)
+        return std::unexpected(flushed.error());
+    return *layout;
+}
+
+Result<std::optional<terminal::Event>> ScreenTerminal::poll_event(std::chrono::milliseconds timeout) {
+    if (!events_) {
+        auto fd = tty_.input_fd();
+        if (!fd)
+            return std::unexpected(terminal_error(fd.error()));
+        events_.emplace(*fd);
+    }
+    auto event = events_->poll(timeout);
+    if (!event)
+        return std::unexpected(terminal_error(event.error()));
+    return std::move(*event);
+}
+
+} // namespace wexen::picker

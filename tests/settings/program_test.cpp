@@ -1,0 +1,152 @@
+// The built wexen-settings as a process: option errors, the display check,
+// a normal start and close, and the arguments its backend receives.
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kProgram = WEXEN_OUT_DIR "/settings/wexen-settings";
+const fs::path kScriptedBackend = WEXEN_OUT_DIR "/testing/scripted-backend";
+
+struct Outcome {
+    int exitCode = -1;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    std::string standardError;
+};
+
+QProcessEnvironment Environment(const QString& home) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_DATA_HOME", home);
+    return environment;
+}
+
+Outcome RunProgram(const fs::path& program, const QStringList& arguments, const QProcessEnvironment& environment) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QString::fromStdString(program.string()), arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return {process.exitCode(), process.exitStatus(), process.readAllStandardError().toStdString()};
+}
+
+TEST(SettingsProgram, OptionErrorsExitWithOne) {
+    QTemporaryDir home;
+    const std::pair<QStringList, std::string> rows[] = {
+        {{}, "Launch Wexen Settings with --edit-config or --edit-picker-config."},
+        {{"--config"}, "A settings launch option is missing its value."},
+        {{"--config", "a", "--config", "b"}, "Invalid settings launch option."},
+        {{"--page", "window", "--config", "a"}, "Invalid settings launch option."},
+        {{"-platform", "xcb"}, "Invalid settings launch option."},  // Qt's options are not taken
+        {{"--picker-config", "p.toml"}, "Launch Wexen Settings with --edit-config or --edit-picker-config."},
+    };
+    for (const auto& [arguments, message] : rows) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const Outcome outcome = RunProgram(kProgram, arguments, Environment(home.path()));
+        EXPECT_EQ(outcome.status, QProcess::NormalExit);
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_NE(outcome.standardError.find(message), std::string::npos) << outcome.standardError;
+    }
+}
+
+TEST(SettingsProgram, WithoutADisplayItExitsWithOneInsteadOfAborting) {
+    QTemporaryDir home;
+    QProcessEnvironment environment = Environment(home.path());
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(name);
+    const Outcome outcome = RunProgram(kProgram, {"--config", "/tmp/wexen.toml"}, environment);
+    EXPECT_EQ(outcome.status, QProcess::NormalExit);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_NE(outcome.standardError.find("needs a graphical display"), std::string::npos)
+        << outcome.standardError;
+}
+
+// The program in <root>/settings/ beside the test backend at <root>/wexen, as
+// it is installed beside the terminal host. Copies, not links: the program
+// finds its backend from its own resolved location.
+class InstalledLayout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::path(folder_.path().toStdString());
+        fs::create_directories(root_ / "settings");
+        fs::copy_file(kProgram, root_ / "settings" / "wexen-settings");
+        fs::copy_file(kScriptedBackend, root_ / "wexen");
+        for (const auto& file : {root_ / "settings" / "wexen-settings", root_ / "wexen"})
+            fs::permissions(file, fs::perms::owner_all);
+    }
+
+    std::vector<std::string> Lines(const fs::path& file) const {
+        std::vector<std::string> lines;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    // Starts the program in `root_`, waits for its backend to record its
+    // arguments, asks the window to close (SIGTERM) and returns the outcome.
+    Outcome StartAndClose(const QStringList& arguments, const fs::path& record) {
+        QProcess process;
+        process.setProcessEnvironment(Environment(QString::fromStdString((root_ / "home").string())));
+        process.setWorkingDirectory(QString::fromStdString(root_.string()));
+        process.start(QString::fromStdString((root_ / "settings" / "wexen-settings").string()), arguments);
+        EXPECT_TRUE(process.waitForStarted(30000));
+        for (int i = 0; i < 600 && Lines(record).size() < 2; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // Give the first snapshot a moment to arrive, then close as the user would.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return {process.exitCode(), process.exitStatus(), process.readAllStandardError().toStdString()};
+    }
+
+    QTemporaryDir folder_;
+    fs::path root_;
+};
+
+void WriteScript(const fs::path& script, const fs::path& record, const std::string& document) {
+    std::ofstream out(script);
+    out << "record " << record.string() << "\n"
+        << R"(frame {"ok":true,"snapshot":{"version":6,"path":")" << script.string()
+        << R"(","sections":[],"fields":[],"document":")" << document
+        << R"(","picker_path":null,"favorites":[]}})" << "\n";
+}
+
+TEST_F(InstalledLayout, ANormalStartAndCloseExitsWithZero) {
+    WriteScript(root_ / "doc.toml", root_ / "record", "terminal");
+    // A relative path is made absolute against the working folder.
+    const Outcome outcome = StartAndClose({"--config", "doc.toml"}, root_ / "record");
+    EXPECT_EQ(outcome.status, QProcess::NormalExit);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    const auto lines = Lines(root_ / "record");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "arg --settings-host");
+    EXPECT_EQ(lines[2], "arg " + (root_ / "doc.toml").string());
+    EXPECT_TRUE(lines.size() < 4 || lines[3].rfind("arg ", 0) != 0) << lines[3];
+    // The backend saw its input end: the client closed it on the way out.
+    EXPECT_EQ(lines.back(), "end of input");
+}
+
+TEST_F(InstalledLayout, TheFavoritesPageStartsItsBackendWithPicker) {
+    WriteScript(root_ / "picker.wexen.toml", root_ / "record", "picker");
+    const Outcome outcome = StartAndClose(
+        {"--page", "picker-favorites", "--picker-config", QString::fromStdString((root_ / "picker.wexen.toml").string())},
+        root_ / "record");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    const auto lines = Lines(root_ / "record");
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "arg --settings-host");
+    EXPECT_EQ(lines[2], "arg " + (root_ / "picker.wexen.toml").string());
+    EXPECT_EQ(lines[3], "arg --picker");
+}
+
+} // namespace
