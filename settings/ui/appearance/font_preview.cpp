@@ -1,0 +1,218 @@
+// FontSelectionControl: the preview half. One preview pass at a time, started
+// by the debounce timer; a pass takes another cycle while the draft changed
+// during the last one. Rendered images are cached by request key, shared with
+// the family thumbnails.
+#include "settings/ui/appearance/font_selection_control.h"
+
+#include "settings/backend/errors.h"
+#include "settings/ui/appearance/appearance_widgets.h"
+#include "settings/ui/appearance/font_texts.h"
+#include "settings/ui/appearance/preview_parameters.h"
+
+#include <QByteArray>
+#include <QFrame>
+#include <QLabel>
+#include <QPalette>
+
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+
+namespace wexen::settings {
+
+namespace {
+
+constexpr std::int32_t kMaximumImageWidth = 4000;
+constexpr std::int32_t kMaximumImageHeight = 1600;
+constexpr std::size_t kMaximumPngText = 33'554'432; // 32 Mi characters of base64
+
+QString ToQ(const std::string& text) { return QString::fromStdString(text); }
+
+// The picture of a rendered image. The backend's base64 text and PNG bytes
+// are checked here: what does not decode is invalid data, shown like any
+// other failed render.
+QPixmap Decode(const NullableText& png) {
+    const QByteArray text = QByteArray::fromStdString(png.value_or(""));
+    auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        throw InvalidDataError("The backend returned a font preview that is not valid base64.");
+    QPixmap pixmap;
+    if (!pixmap.loadFromData(*decoded, "PNG"))
+        throw InvalidDataError("The backend returned a font preview that is not a PNG image.");
+    return pixmap;
+}
+
+QColor ColorOf(const Int32Array& rgb) {
+    return rgb.size() == 3 ? QColor(rgb[0], rgb[1], rgb[2]) : QColor(Qt::black);
+}
+
+} // namespace
+
+float FontSelectionControl::ImageHeight() const { return previewImage_->LogicalHeight(); }
+
+std::optional<FontPreviewInput> FontSelectionControl::Parameters() const {
+    return PreviewParameters(*snapshot_, previewGrid_->width(), PreviewScale(WindowScale(previewGrid_)));
+}
+
+QCoro::Task<> FontSelectionControl::PreviewAsync() {
+    if (disposed_ || !active_)
+        co_return;
+    if (running_) {
+        rerun_ = true;
+        co_return;
+    }
+    QPointer<FontSelectionControl> self(this);
+    const auto isOperational = host_.IsOperationalError;
+    running_ = true;
+    std::exception_ptr failure;
+    try {
+        do {
+            rerun_ = false;
+            const std::int32_t generation = previewGeneration_;
+            const auto stale = [&] { return !self || disposed_ || !active_ || previewGeneration_ != generation; };
+            const std::optional<FontPreviewInput> parameters = Parameters();
+            if (!parameters) {
+                previewImage_->clear();
+                shownKey_.reset();
+                ShowPreviewText(QStringLiteral("Enter valid font settings to see a preview."));
+                continue;
+            }
+            const std::string key = PreviewKey(*parameters);
+            if (key == shownKey_)
+                continue;
+            summaryBlock_->setText(QStringLiteral("Rendering font preview..."));
+            summaryBlock_->setAccessibleName(summaryBlock_->text());
+            FontPreviewImage image = co_await RenderAsync(*parameters);
+            if (!self)
+                co_return;
+            if (stale())
+                continue; // dropped before it is decoded
+            QPixmap pixmap = Decode(image.Png);
+            if (stale())
+                continue;
+            ShowPreview(*parameters, key, image, std::move(pixmap));
+        } while (rerun_ && !disposed_ && active_);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self)
+        running_ = false; // however the pass ended
+    const bool operational = failure && isOperational && isOperational(failure);
+    if (failure && !operational)
+        std::rethrow_exception(failure); // not ours to show; the caller logs it
+    if (!self || !failure)
+        co_return; // gone while it waited: nothing of it may be touched
+    if (disposed_)
+        co_return;
+    shownKey_.reset();
+    previewImage_->clear();
+    ShowPreviewText(QStringLiteral("Font preview could not be rendered."));
+    if (host_.ShowError)
+        host_.ShowError(failure);
+}
+
+void FontSelectionControl::ShowPreviewText(const QString& text) {
+    summaryBlock_->setText(text);
+    summaryBlock_->setToolTip(PlainTip(text));
+    summaryBlock_->setAccessibleName(text);
+    previewImage_->setAccessibleName(text);
+    noticeBlock_->clear();
+    noticeBlock_->hide();
+    previewDescription_.clear();
+}
+
+QCoro::Task<FontPreviewImage> FontSelectionControl::RenderAsync(FontPreviewInput parameters) {
+    const std::string key = PreviewKey(parameters);
+    if (const auto cached = cache_.find(key); cached != cache_.end())
+        co_return cached->second;
+    QPointer<FontSelectionControl> self(this);
+    auto task = host_.FontPreviewAsync(std::move(parameters));
+    FontPreviewImage image = co_await std::move(task);
+    if (image.Width < 1 || image.Width > kMaximumImageWidth || image.Height < 1 ||
+        image.Height > kMaximumImageHeight || (image.Png && image.Png->size() > kMaximumPngText))
+        throw InvalidDataError("The backend returned an oversized font preview.");
+    if (self && !disposed_) {
+        if (cache_.emplace(key, image).second)
+            cacheOrder_.push_back(key);
+        while (cacheOrder_.size() > kCacheCapacity) {
+            cache_.erase(cacheOrder_.front());
+            cacheOrder_.pop_front();
+        }
+    }
+    co_return image;
+}
+
+void FontSelectionControl::ShowPreview(const FontPreviewInput& parameters, const std::string& key,
+                                       const FontPreviewImage& image, QPixmap pixmap) {
+    pixmap.setDevicePixelRatio(parameters.Scale);
+    previewImage_->setPixmap(pixmap);
+    previewImage_->SetLogicalHeight(static_cast<float>(image.Height) / parameters.Scale);
+    previewFrame_->setAutoFillBackground(true);
+    QPalette palette = previewFrame_->palette();
+    palette.setColor(QPalette::Window, ColorOf(parameters.Background.value_or(Int32Array{})));
+    previewFrame_->setPalette(palette);
+    shownKey_ = key;
+
+    const FontFamilyInfo* entry = FindFamily(catalog_, image.Family.value_or(""));
+    const std::string label = entry ? entry->Label.value_or("") : image.Family.value_or("");
+    const PreviewTexts texts = DescribePreview(parameters, image, DraftTheme(*snapshot_), label);
+    summaryText_ = texts.summary;
+    previewDescription_ = texts.description;
+    previewNotices_ = texts.notices;
+    clipped_ = image.Clipped;
+    RefreshNotice();
+}
+
+void FontSelectionControl::RefreshNotice() {
+    if (previewDescription_.empty())
+        return;
+    std::vector<std::string> notices = previewNotices_;
+    const int frameHeight = previewFrame_->height();
+    const bool cropped =
+        clipped_ || (frameHeight > 0 && previewImage_->LogicalHeight() - static_cast<float>(frameHeight) > 0.5f);
+    if (cropped)
+        notices.emplace_back(kCroppedNotice);
+    std::string notice;
+    for (const std::string& text : notices)
+        notice += (notice.empty() ? "" : " ") + text;
+    const QString summary = ToQ(summaryText_ + (cropped ? " (cropped)" : ""));
+    summaryBlock_->setText(summary);
+    noticeBlock_->setText(ToQ(notice));
+    noticeBlock_->setVisible(!notices.empty());
+    summaryBlock_->setToolTip(PlainTip(summary + QStringLiteral(". ") + ToQ(notice)));
+    const QString name = ToQ(previewDescription_ + " " + notice);
+    summaryBlock_->setAccessibleName(name);
+    previewImage_->setAccessibleName(name);
+}
+
+QCoro::Task<> FontSelectionControl::ThumbnailAsync(std::size_t catalogIndex, QPointer<QLabel> image) {
+    QPointer<FontSelectionControl> self(this);
+    co_await QCoro::sleepFor(std::chrono::milliseconds(100));
+    const auto unloaded = [&] { return !self || disposed_ || !image || !image->isVisible(); };
+    if (unloaded() || !catalog_ || catalogIndex >= catalog_->size())
+        co_return;
+    const auto isOperational = host_.IsOperationalError;
+    const FontPreviewInput parameters =
+        ThumbnailParameters((*catalog_)[catalogIndex].Family.value_or(""), PreviewScale(WindowScale(view_)));
+    std::exception_ptr failure;
+    try {
+        FontPreviewImage thumbnail = co_await RenderAsync(parameters);
+        if (unloaded())
+            co_return;
+        QPixmap pixmap = Decode(thumbnail.Png);
+        const qreal ratio = image->devicePixelRatioF();
+        pixmap = pixmap.scaled(QSize(160, 29) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        pixmap.setDevicePixelRatio(ratio);
+        image->setPixmap(pixmap);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    if (!isOperational || !isOperational(failure))
+        std::rethrow_exception(failure);
+    if (self && !disposed_ && host_.ShowError)
+        host_.ShowError(failure);
+}
+
+} // namespace wexen::settings

@@ -1,0 +1,168 @@
+#pragma once
+// The content of the appearance card: the theme chooser, the font family
+// picker over the backend's catalog of monospace fonts, the weight list and
+// exact weight, the size and line height, and the live font preview that
+// the window shows above the fields.
+//
+// UI thread only. Every handler, queued action and continuation checks that
+// the control still exists (a QPointer kept in the coroutine frame) and is
+// not disposed before it touches anything; the window may hide the preview,
+// load another snapshot or close while a request is outstanding.
+
+#include "settings/backend/records.h"
+#include "settings/ui/appearance/appearance_host.h"
+
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace wexen::settings {
+
+class Flyout;
+class PreviewImage;
+class SharedCatalog;
+class ThemePreviewControl;
+class TrimmedLabel;
+
+class FontSelectionControl : public QObject {
+public:
+    static constexpr int kPreviewDebounceMs = 160;
+    static constexpr std::size_t kCacheCapacity = 64;
+
+    // Builds the elements (InvalidOperationError for a missing field), and
+    // refreshes once; the preview waits for Activate.
+    FontSelectionControl(std::shared_ptr<SettingsSnapshot> snapshot, AppearanceHost host,
+                         ThemePreviewControl& theme);
+    ~FontSelectionControl() override;
+    FontSelectionControl(const FontSelectionControl&) = delete;
+    FontSelectionControl& operator=(const FontSelectionControl&) = delete;
+
+    // The card content; a parent takes it over.
+    QWidget* View() const { return view_; }
+    // The preview for the window's preview row; deleted with this control.
+    QWidget* PreviewGrid() const { return previewGrid_; }
+
+    void Activate();
+    void Deactivate();
+    // A font, theme or colour field of the draft changed.
+    void Refresh();
+    // Stops all work; nothing runs afterwards. Idempotent.
+    void Dispose();
+
+    // ----- read by tests
+    bool Active() const { return active_; }
+    bool Disposed() const { return disposed_; }
+    bool Running() const { return running_; }
+    const std::optional<std::vector<FontFamilyInfo>>& Catalog() const { return catalog_; }
+    std::size_t CacheSize() const { return cache_.size(); }
+    bool Cached(const std::string& key) const { return cache_.contains(key); }
+    const std::optional<std::string>& ShownKey() const { return shownKey_; }
+    const std::string& PreviewDescription() const { return previewDescription_; }
+    float ImageHeight() const;
+    Flyout* FamilyFlyout() const { return familyFlyout_; }
+    QTimer& DebounceTimer() { return debounceTimer_; }
+
+    // What a click on the family button does.
+    void OpenFamilyFlyout();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The first field "terminal." + key; InvalidOperationError without one.
+    SettingsField& Field(std::string_view key) const;
+    std::shared_ptr<SettingsField> FieldPtr(std::string_view key) const;
+    QCoro::Task<> CatalogAsync();
+    void StartCatalogRequest();
+    void Filter();
+    void AddFamilyRow(std::size_t catalogIndex);
+    void Choose(const std::string& name);
+    void ChooseWeight(int index);
+    bool ChooseFocusedRow();
+    void MarkPreviewStale();
+
+    QCoro::Task<> PreviewAsync();
+    std::optional<FontPreviewInput> Parameters() const;
+    QCoro::Task<FontPreviewImage> RenderAsync(FontPreviewInput parameters);
+    void ShowPreview(const FontPreviewInput& parameters, const std::string& key, const FontPreviewImage& image,
+                     QPixmap pixmap);
+    void ShowPreviewText(const QString& text);
+    void RefreshNotice();
+    QCoro::Task<> ThumbnailAsync(std::size_t catalogIndex, QPointer<QLabel> image);
+
+    void WatchRoot(QWidget* root);
+    std::optional<double> WindowScale(const QWidget* widget) const;
+    // Runs a synchronous handler; what it throws goes to the host.
+    template <typename Handler>
+    void Handle(Handler&& handler) noexcept;
+    // Starts an operation without waiting; what escapes it goes to the
+    // unhandled-error handler.
+    void Launch(QCoro::Task<> operation);
+
+    std::shared_ptr<SettingsSnapshot> snapshot_;
+    AppearanceHost host_;
+
+    // Catalog and family list
+    std::optional<std::vector<FontFamilyInfo>> catalog_;
+    std::shared_ptr<SharedCatalog> catalogRequest_;
+    QPointer<QWidget> watchedRoot_;
+    std::optional<std::string> weightsKey_;
+    bool haveCustomWeightItem_ = false;
+    bool updating_ = false;
+    bool disposed_ = false;
+    bool active_ = false;
+    std::int32_t previewGeneration_ = 0;
+
+    // Preview
+    QTimer debounceTimer_;
+    std::map<std::string, FontPreviewImage> cache_;
+    std::deque<std::string> cacheOrder_;
+    std::optional<std::string> shownKey_;
+    std::string summaryText_;
+    std::string previewDescription_;
+    std::vector<std::string> previewNotices_;
+    bool running_ = false;
+    bool rerun_ = false;
+    bool clipped_ = false;
+    int lastPreviewWidth_ = -1;
+
+    // Elements
+    QPointer<QWidget> view_;
+    QLabel* noticeBlock_ = nullptr;
+    QPushButton* familyButton_ = nullptr;
+    TrimmedLabel* familyLabel_ = nullptr;
+    Flyout* familyFlyout_ = nullptr;
+    QWidget* flyoutPanel_ = nullptr;
+    QLineEdit* familySearchBox_ = nullptr;
+    QLabel* matchCountBlock_ = nullptr;
+    QListWidget* familyList_ = nullptr;
+    QPushButton* useTypedButton_ = nullptr;
+    QPushButton* retryButton_ = nullptr;
+    QComboBox* weightBox_ = nullptr;
+    QPointer<QWidget> previewGrid_;
+    QFrame* previewFrame_ = nullptr;
+    PreviewImage* previewImage_ = nullptr;
+    QLabel* summaryBlock_ = nullptr;
+};
+
+} // namespace wexen::settings
