@@ -128,6 +128,7 @@ FontSelectionControl::FontSelectionControl(std::shared_ptr<SettingsSnapshot> sna
     buttonContent->setContentsMargins(10, 0, 10, 0);
     buttonContent->setSpacing(12);
     familyLabel_ = new TrimmedLabel;
+    familyLabel_->setObjectName(QStringLiteral("FontFamilyLabel"));
     familyLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
     buttonContent->addWidget(familyLabel_, 1, Qt::AlignVCenter);
     auto* chevron = NewPlainText(QString(QChar(0x2304)), 12);

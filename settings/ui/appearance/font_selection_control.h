@@ -84,8 +84,14 @@ public:
 
     // What a click on the family button does.
     void OpenFamilyFlyout();
+    // A rendered image for the parameters: from the cache, else from the
+    // backend (checked for size, then cached). Used by the preview and the
+    // family thumbnails.
+    QCoro::Task<FontPreviewImage> RenderAsync(FontPreviewInput parameters);
 
-protected:
+    // Loading, unloading and size changes of the preview, size changes of
+    // its window, keys on the family list and the rows' images loading.
+    // True when a key was taken.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -103,7 +109,6 @@ private:
 
     QCoro::Task<> PreviewAsync();
     std::optional<FontPreviewInput> Parameters() const;
-    QCoro::Task<FontPreviewImage> RenderAsync(FontPreviewInput parameters);
     void ShowPreview(const FontPreviewInput& parameters, const std::string& key, const FontPreviewImage& image,
                      QPixmap pixmap);
     void ShowPreviewText(const QString& text);

@@ -1,1 +1,141 @@
-#include <gtest/gtest.h>
+// The theme chooser: the checks of the backend's choices and previews, the
+// pictures of the themes, selection and the overrides note.
+#include "settings/ui/appearance/theme_preview_control.h"
+
+#include "settings/ui/appearance/appearance_test_support.h"
+#include "settings/ui/appearance/appearance_widgets.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+
+namespace wexen::settings::testing {
+namespace {
+
+class ThemeChooser : public ::testing::Test {
+public:
+    void SetUp() override { Application(); }
+
+    std::unique_ptr<ThemePreviewControl> Make() {
+        return std::make_unique<ThemePreviewControl>(field, previews,
+                                                     [this](const std::string& id) { chosen.push_back(id); });
+    }
+    std::string Failure() {
+        try {
+            Make();
+        } catch (const InvalidDataError& error) {
+            return error.Message();
+        }
+        return "<built>";
+    }
+
+    std::shared_ptr<SettingsField> field =
+        TextField("theme", "choice", "wexen-light", TextArray{"wexen-dark", "wexen-light"});
+    std::vector<ThemePreview> previews = Themes();
+    std::vector<std::string> chosen;
+};
+
+TEST_F(ThemeChooser, RefusesChoicesAndPreviewsThatDisagree) {
+    struct Case {
+        const char* what;
+        std::function<void(ThemeChooser&)> change;
+        std::string message;
+    };
+    const std::string inconsistent = "The settings backend returned inconsistent theme previews.";
+    const Case cases[] = {
+        {"no choices", [](ThemeChooser& t) { t.field = TextField("theme", "choice", "wexen-light"); },
+         "The settings backend omitted its theme choices."},
+        {"other order", [](ThemeChooser& t) { std::swap(t.previews[0], t.previews[1]); }, inconsistent},
+        {"one fewer", [](ThemeChooser& t) { t.previews.pop_back(); }, inconsistent},
+        {"none", [](ThemeChooser& t) { t.previews.clear(); }, inconsistent},
+        {"repeated id",
+         [](ThemeChooser& t) {
+             t.previews[1].Id = "wexen-dark";
+             t.field->Kind->Choices = TextArray{"wexen-dark", "wexen-dark"};
+         },
+         inconsistent},
+        {"blank name", [](ThemeChooser& t) { t.previews[1].Name = "   "; },
+         "Invalid preview metadata for theme wexen-light."},
+        {"15 colours", [](ThemeChooser& t) { t.previews[0].Ansi->pop_back(); },
+         "Invalid preview metadata for theme wexen-dark."},
+        {"bad cursor", [](ThemeChooser& t) { t.previews[0].Cursor = "#GGGGGG"; }, "Invalid RGB color: #GGGGGG."},
+        {"bad ANSI colour", [](ThemeChooser& t) { (*t.previews[1].Ansi)[3] = "red"; }, "Invalid RGB color: red."},
+        {"bad background", [](ThemeChooser& t) { t.previews[1].Background = "#12345"; }, "Invalid RGB color: #12345."},
+        {"theme differs in case", [](ThemeChooser& t) { t.field->Input = "Wexen-Light"; },
+         "No preview exists for theme Wexen-Light."},
+    };
+    for (const Case& c : cases) {
+        field = TextField("theme", "choice", "wexen-light", TextArray{"wexen-dark", "wexen-light"});
+        previews = Themes();
+        c.change(*this);
+        EXPECT_EQ(Failure(), c.message) << c.what;
+    }
+}
+
+TEST_F(ThemeChooser, SelectsTheDraftThemeWithoutWritingAndWritesAChoice) {
+    auto control = Make();
+    QComboBox* box = control->ThemeBox();
+    EXPECT_EQ(box->objectName(), "terminal.theme");
+    EXPECT_EQ(box->accessibleName(), "Theme");
+    EXPECT_EQ(box->accessibleDescription(),
+              "Choose a theme by name and ANSI palette. Changes apply after restarting Wexen.");
+    EXPECT_EQ(box->maximumWidth(), 420);
+    ASSERT_EQ(box->count(), 2);
+    EXPECT_EQ(box->currentIndex(), 1);
+    EXPECT_TRUE(chosen.empty());
+    EXPECT_EQ(box->itemData(0, kRowAutomationIdRole).toString(), "Theme-wexen-dark");
+    EXPECT_EQ(box->itemData(1, Qt::AccessibleTextRole).toString(), "Wexen Light");
+    EXPECT_EQ(box->itemData(1, Qt::ToolTipRole).toString(), "wexen-light");
+
+    box->setCurrentIndex(0);
+    EXPECT_EQ(chosen, std::vector<std::string>{"wexen-dark"});
+}
+
+TEST_F(ThemeChooser, OverridesNoteFollowsTheCustomColours) {
+    auto control = Make();
+    QLabel* note = control->OverridesNote();
+    control->View()->show();
+    EXPECT_EQ(note->objectName(), "ThemePreviewOverrides");
+    EXPECT_FALSE(note->isVisible());
+    control->Foreground = "#FF0000";
+    control->Refresh();
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), "Custom foreground/background colors override this theme.");
+    control->Foreground.clear();
+    control->Background = "#000000";
+    control->Refresh();
+    EXPECT_TRUE(note->isVisible());
+    control->Background.clear();
+    control->Refresh();
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_TRUE(note->text().isEmpty());
+}
+
+TEST_F(ThemeChooser, ThumbnailLaysOutTheSixteenColoursInTwoRows) {
+    const ThemePreview theme = Themes()[0];
+    std::unique_ptr<QWidget> thumbnail(ThemePreviewControl::Thumbnail(theme));
+    auto* outer = dynamic_cast<ColorBlock*>(thumbnail.get());
+    ASSERT_NE(outer, nullptr);
+    EXPECT_EQ(outer->Color(), QColor("#1E1E2E"));
+    EXPECT_EQ(outer->CornerRadius(), 4);
+    auto* swatches = thumbnail->findChild<QWidget*>("ThemeSwatches");
+    ASSERT_NE(swatches, nullptr);
+    EXPECT_EQ(swatches->minimumSize(), QSize(94, 24));
+    auto* grid = static_cast<QGridLayout*>(swatches->layout());
+    ASSERT_EQ(grid->count(), 16);
+    for (int i = 0; i < 16; ++i) {
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        auto* swatch = static_cast<ColorBlock*>(grid->itemAt(i)->widget());
+        EXPECT_EQ(swatch->Color(), QColor(QString::fromStdString(*(*theme.Ansi)[static_cast<std::size_t>(i)])));
+        EXPECT_EQ(row, i / 8);
+        EXPECT_EQ(column, i % 8);
+    }
+    auto* name = thumbnail->findChild<QLabel*>("ThemeName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), "Wexen Dark");
+    EXPECT_EQ(name->palette().color(QPalette::WindowText), QColor("#CDD6F4"));
+}
+
+} // namespace
+} // namespace wexen::settings::testing
