@@ -50,6 +50,29 @@ inline bool WaitUntil(const std::function<bool()>& done, std::chrono::millisecon
     return true;
 }
 
+// Runs a task to its end on the event loop; rethrows what it threw.
+template <typename T>
+T RunTask(QCoro::Task<T> task) {
+    std::optional<T> result;
+    std::exception_ptr error;
+    bool done = false;
+    auto collect = [](QCoro::Task<T> task, std::optional<T>& result, std::exception_ptr& error,
+                      bool& done) -> QCoro::Task<> {
+        try {
+            result.emplace(co_await std::move(task));
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+    };
+    auto running = collect(std::move(task), result, error, done);
+    if (!WaitUntil([&] { return done; }))
+        throw std::runtime_error("The task did not finish.");
+    if (error)
+        std::rethrow_exception(error);
+    return std::move(*result);
+}
+
 // Runs the event loop for a while (for what must not happen).
 inline void RunFor(std::chrono::milliseconds span) {
     const auto end = std::chrono::steady_clock::now() + span;
@@ -181,7 +204,9 @@ public:
         host.FontPreviewAsync = [fake = fonts](FontPreviewInput input) {
             return FakeFonts::Preview(fake, std::move(input));
         };
-        host.CreateNumericInput = [this](std::shared_ptr<SettingsField> field) {
+        host.CreateNumericInput = [this](std::shared_ptr<SettingsField> field) -> QWidget* {
+            if (plainEditors)
+                return new QWidget;
             return settings::CreateNumericInput(*this, field, QString::fromStdString(field->Key.value_or("")));
         };
         host.UpdateField = [this](SettingsField& field, NullableText input) { UpdateField(field, std::move(input)); };
@@ -250,6 +275,7 @@ public:
     std::vector<std::string> errors;
     std::vector<std::string> unhandled;
     int styled = 0;
+    bool plainEditors = false; // empty widgets instead of the numeric editors
 };
 
 } // namespace wexen::settings::testing

@@ -123,8 +123,11 @@ void FontSelectionControl::ShowPreviewText(const QString& text) {
 
 QCoro::Task<FontPreviewImage> FontSelectionControl::RenderAsync(FontPreviewInput parameters) {
     const std::string key = PreviewKey(parameters);
-    if (const auto cached = cache_.find(key); cached != cache_.end())
-        co_return cached->second;
+    if (const auto cached = cache_.find(key); cached != cache_.end()) {
+        // A copy of its own: co_return would move from the cached image.
+        FontPreviewImage image = cached->second;
+        co_return image;
+    }
     QPointer<FontSelectionControl> self(this);
     auto task = host_.FontPreviewAsync(std::move(parameters));
     FontPreviewImage image = co_await std::move(task);
