@@ -1,1 +1,97 @@
-#include <gtest/gtest.h>
+// The appearance card on the real development backend (build/out/wexen
+// started with --settings-host through the BackendClient): the catalog of
+// installed monospace fonts, a rendered and decoded preview of the draft, and
+// the family thumbnails.
+#include "settings/backend/backend_client.h"
+#include "settings/ui/appearance/appearance_test_support.h"
+#include "settings/ui/appearance/font_selection_control.h"
+#include "settings/ui/editors/flyout.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace wexen::settings::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AppearanceOnTheBackend : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application();
+        std::string pattern = (fs::temp_directory_path() / "wexen-appearance-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override {
+        window.Drain();
+        window.card.reset();
+        client.Dispose();
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    fs::path folder;
+    BackendClient client{std::string(WEXEN_OUT_DIR) + "/wexen", std::chrono::seconds(60)};
+    FakeWindow window;
+};
+
+TEST_F(AppearanceOnTheBackend, ShowsTheCatalogAndADecodedPreview) {
+    const fs::path config = folder / "terminal.wexen.toml";
+    std::ofstream(config) << "[terminal]\nfont_family = \"DejaVu Sans Mono\"\nfont_size = 15\n";
+    window.snapshot = RunTask(client.StartAsync(config.string(), false));
+    window.customize = [this](AppearanceHost& host) {
+        host.FontCatalogAsync = [this] { return client.FontCatalogAsync(); };
+        host.FontPreviewAsync = [this](FontPreviewInput input) { return client.FontPreviewAsync(std::move(input)); };
+    };
+    window.MakeCard();
+    FontSelectionControl& fonts = window.card->Fonts();
+    QWidget card;
+    (new QVBoxLayout(&card))->addWidget(fonts.View());
+    card.resize(800, 900);
+    card.show();
+    QWidget previewRow;
+    auto* layout = new QVBoxLayout(&previewRow);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(fonts.PreviewGrid());
+    previewRow.resize(642, 260);
+    previewRow.show();
+    fonts.Activate();
+
+    auto* summary = fonts.PreviewGrid()->findChild<QLabel*>("FontPreviewSummary");
+    ASSERT_TRUE(WaitUntil([&] { return fonts.ShownKey() && !fonts.Running(); }, std::chrono::seconds(90)))
+        << summary->text().toStdString() << (window.errors.empty() ? "" : " " + window.errors.back());
+    EXPECT_TRUE(window.errors.empty()) << window.errors.front();
+
+    ASSERT_TRUE(fonts.Catalog());
+    ASSERT_FALSE(fonts.Catalog()->empty());
+    EXPECT_EQ(fonts.Catalog()->front().Label, "Bundled (JetBrains Mono)");
+    const auto* image = fonts.PreviewGrid()->findChild<QLabel*>("FontPreviewImage");
+    ASSERT_FALSE(image->pixmap().isNull());
+    const qreal scale = image->pixmap().devicePixelRatio();
+    EXPECT_EQ(image->pixmap().width(), static_cast<int>(640 * scale));
+    EXPECT_GT(image->pixmap().height(), 0);
+    EXPECT_TRUE(summary->text().contains(" - 15 px, ")) << summary->text().toStdString();
+    EXPECT_TRUE(summary->text().contains("DejaVu Sans Mono")) << summary->text().toStdString();
+
+    // The family list holds the catalog, each row with its thumbnail.
+    fonts.OpenFamilyFlyout();
+    auto* list = fonts.View()->findChild<QListWidget*>("FontFamilies");
+    ASSERT_EQ(static_cast<std::size_t>(list->count()), fonts.Catalog()->size());
+    EXPECT_EQ(list->item(0)->data(Qt::UserRole + 1).toString(), "Font-JetBrains Mono");
+    auto* thumbnail = list->itemWidget(list->item(0))->findChild<QLabel*>("FontThumbnail");
+    ASSERT_TRUE(WaitUntil([&] { return !thumbnail->pixmap().isNull(); }, std::chrono::seconds(90)));
+    EXPECT_TRUE(window.errors.empty()) << window.errors.front();
+    EXPECT_FALSE(client.Faulted());
+    fonts.FamilyFlyout()->hide();
+    window.Drain();
+    window.card.reset(); // before the widgets that hold its elements
+}
+
+} // namespace
+} // namespace wexen::settings::testing

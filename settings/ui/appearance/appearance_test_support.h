@@ -227,6 +227,8 @@ public:
             widget.setProperty("styleKey", QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())));
             ++styled;
         };
+        if (customize)
+            customize(host);
         return host;
     }
 
@@ -276,6 +278,7 @@ public:
     std::vector<std::string> unhandled;
     int styled = 0;
     bool plainEditors = false; // empty widgets instead of the numeric editors
+    std::function<void(AppearanceHost&)> customize; // changes the host before it is handed out
 };
 
 } // namespace wexen::settings::testing

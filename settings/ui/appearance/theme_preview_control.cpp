@@ -106,7 +106,7 @@ ThemePreviewControl::ThemePreviewControl(std::shared_ptr<SettingsField> themeFie
 ThemePreviewControl::~ThemePreviewControl() {
     // The view is the card's once it has a parent.
     if (view_ && !view_->parent())
-        delete view_;
+        delete view_.data();
 }
 
 void ThemePreviewControl::Refresh() {

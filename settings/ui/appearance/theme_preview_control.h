@@ -7,6 +7,8 @@
 #include "settings/backend/records.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <exception>
 #include <functional>
@@ -17,7 +19,6 @@
 
 class QComboBox;
 class QLabel;
-class QWidget;
 
 namespace wexen::settings {
 
@@ -56,10 +57,9 @@ private:
     SelectHandler select_;
     // Whatever the select handler throws goes here, never into Qt.
     ErrorReporter reportError_;
-    QWidget* view_ = nullptr;
+    QPointer<QWidget> view_;
     QComboBox* themeBox_ = nullptr;
     QLabel* overridesNote_ = nullptr;
-    bool viewTaken_ = false;
 };
 
 } // namespace wexen::settings
