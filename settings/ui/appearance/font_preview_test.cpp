@@ -322,6 +322,26 @@ TEST_F(FontPreview, ThumbnailsOfTheRowsThatStayLoaded) {
     fonts->FamilyFlyout()->hide();
 }
 
+TEST_F(FontPreview, OnlyAWidthChangeOfThePreviewRefreshesIt) {
+    Start();
+    ASSERT_TRUE(WaitForShown());
+    // The preview placed by hand inside a window that keeps its size.
+    QWidget* grid = fonts->PreviewGrid();
+    grid->setParent(previewHost.get());
+    grid->setGeometry(0, 0, 600, 200);
+    grid->show();
+    ASSERT_TRUE(WaitForShown());
+    const std::size_t before = Requests();
+    grid->resize(600, 150);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(fonts->DebounceTimer().isActive());
+    grid->resize(500, 150);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fonts->DebounceTimer().isActive());
+    ASSERT_TRUE(WaitUntil([&] { return Requests() == before + 1 && !fonts->Running(); }));
+    EXPECT_EQ(window.fonts->previewRequests.back().Width, 498);
+}
+
 TEST_F(FontPreview, DestroyedWhileARenderIsPendingTouchesNothingAfterwards) {
     window.fonts->holdPreviews = true;
     Start();
