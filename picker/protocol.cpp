@@ -223,22 +223,6 @@ Result<T> required(const Members& members, std::string_view name, std::size_t po
     return decoded;
 }
 
-Result<nlohmann::json> read_frame_with(int fd, std::string& body) {
-    std::array<char, 4> length_bytes{};
-    if (auto read = read_exact(fd, length_bytes.data(), length_bytes.size()); !read)
-        return std::unexpected(read.error());
-    std::uint32_t length = 0;
-    for (int i = 3; i >= 0; --i)
-        length = (length << 8) | static_cast<std::uint8_t>(length_bytes[static_cast<std::size_t>(i)]);
-    // Checked before any memory for the body is taken.
-    if (length > MAX_PICKER_FRAME_BYTES)
-        return fail(std::string(kFrameTooLarge));
-    body.resize(length);
-    if (auto read = read_exact(fd, body.data(), length); !read)
-        return std::unexpected(read.error());
-    return parse_frame_body(body);
-}
-
 template <class T>
 Result<T> decoded_message(Result<T> message) {
     if (!message)
@@ -351,8 +335,19 @@ Result<nlohmann::json> parse_frame_body(std::string_view body) {
 }
 
 Result<nlohmann::json> read_picker_frame(int fd) {
-    std::string body;
-    return read_frame_with(fd, body);
+    std::array<char, 4> length_bytes{};
+    if (auto read = read_exact(fd, length_bytes.data(), length_bytes.size()); !read)
+        return std::unexpected(read.error());
+    std::uint32_t length = 0;
+    for (int i = 3; i >= 0; --i)
+        length = (length << 8) | static_cast<std::uint8_t>(length_bytes[static_cast<std::size_t>(i)]);
+    // Checked before any memory for the body is taken.
+    if (length > MAX_PICKER_FRAME_BYTES)
+        return fail(std::string(kFrameTooLarge));
+    std::string body(length, '\0');
+    if (auto read = read_exact(fd, body.data(), length); !read)
+        return std::unexpected(read.error());
+    return parse_frame_body(body);
 }
 
 Result<PickerLaunchMode> deserialize_launch_mode(const nlohmann::json& value) {

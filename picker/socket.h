@@ -33,7 +33,8 @@ private:
     int fd_ = -1;
 };
 
-// Writes every byte; a closed peer gives an I/O error, never SIGPIPE.
+// Writes every byte (to a socket, a pipe or a terminal); on a socket a closed
+// peer gives an I/O error, never SIGPIPE.
 Result<> write_all(int fd, std::string_view bytes);
 // Reads exactly `size` bytes; end of stream before that is an I/O error.
 Result<> read_exact(int fd, char* buffer, std::size_t size);

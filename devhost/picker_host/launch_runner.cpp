@@ -1,5 +1,7 @@
 #include "devhost/picker_host/launch_runner.h"
 
+#include "devhost/picker_host/json_members.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -15,19 +17,16 @@
 namespace wexen::devhost {
 namespace {
 
-std::string text_member(const nlohmann::json& object, const char* name) {
-    auto it = object.find(name);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 // The command line of the launch: the program and its arguments, or the shell.
 std::vector<std::string> command_of(const nlohmann::json& request) {
-    const nlohmann::json target = request.value("target", nlohmann::json::object());
+    const nlohmann::json target = member(request, "target");
     if (text_member(target, "kind") == "command") {
         std::vector<std::string> command{text_member(target, "program")};
-        for (const auto& argument : target.value("args", nlohmann::json::array()))
-            if (argument.is_string())
-                command.push_back(argument.get<std::string>());
+        const nlohmann::json args = member(target, "args");
+        if (args.is_array())
+            for (const auto& argument : args)
+                if (argument.is_string())
+                    command.push_back(argument.get<std::string>());
         return command;
     }
     const char* shell = std::getenv("SHELL");
@@ -35,7 +34,7 @@ std::vector<std::string> command_of(const nlohmann::json& request) {
 }
 
 std::string directory_of(const nlohmann::json& request) {
-    const nlohmann::json directory = request.value("working_directory", nlohmann::json::object());
+    const nlohmann::json directory = member(request, "working_directory");
     return text_member(directory, "kind") == "path" ? text_member(directory, "path") : std::string();
 }
 

@@ -1,5 +1,7 @@
 #include "devhost/picker_host/picker_session.h"
 
+#include "devhost/picker_host/json_members.h"
+
 #include "picker/protocol.h"
 #include "picker/socket.h"
 
@@ -32,10 +34,7 @@ bool same_token(const std::string& a, const std::string& b) {
 }
 
 bool hello_is_good(const nlohmann::json& hello, const std::string& token) {
-    if (!hello.is_object() || hello.value("type", "") != "hello")
-        return false;
-    auto it = hello.find("token");
-    return it != hello.end() && it->is_string() && same_token(it->get<std::string>(), token);
+    return text_member(hello, "type") == "hello" && same_token(text_member(hello, "token"), token);
 }
 
 void send_json(int fd, const nlohmann::json& body) { (void)picker::write_frame_body(fd, body.dump()); }
@@ -52,9 +51,12 @@ std::optional<AcceptedLaunch> serve_connection(int fd, bool elevated) {
         auto frame = picker::read_picker_frame(fd);
         if (!frame || !frame->is_object())
             return accepted;
-        std::string type = frame->value("type", "");
+        std::string type = text_member(*frame, "type");
         if (type == "select") {
-            std::uint64_t id = frame->value("request_id", std::uint64_t{0});
+            auto id_member = frame->find("request_id");
+            std::uint64_t id = id_member != frame->end() && id_member->is_number_unsigned()
+                                   ? id_member->get<std::uint64_t>()
+                                   : 0;
             accepted = AcceptedLaunch{*frame};
             send_json(fd, status("launch-accepted", id));
         } else if (type == "cancel") {

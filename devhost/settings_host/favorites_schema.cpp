@@ -12,12 +12,12 @@
 namespace wexen::devhost {
 namespace {
 
-FieldSpec Favorite(std::string key, std::string type, std::string help, std::string value = "") {
+SettingSchema Favorite(std::string key, std::string type, std::string help, std::string value = "") {
     return MakeField("favorite", std::move(key), std::move(type), std::move(help), std::move(value));
 }
 
-std::vector<FieldSpec> BuildFields() {
-    std::vector<FieldSpec> fields;
+std::vector<SettingSchema> BuildFields() {
+    std::vector<SettingSchema> fields;
     fields.push_back(Favorite("name", "text", "Label of the entry in the picker."));
     fields.push_back(Favorite("description", "text", "Second column of the entry; leave empty for none."));
     fields.push_back(Favorite("program", "text", "Program to start, such as pwsh.exe or /usr/bin/htop."));
@@ -140,8 +140,8 @@ void CheckFavorite(const FavoriteInputs& favorite, std::set<std::string>& names)
 
 } // namespace
 
-const std::vector<FieldSpec>& FavoriteFields() {
-    static const std::vector<FieldSpec> fields = BuildFields();
+const std::vector<SettingSchema>& FavoriteFields() {
+    static const std::vector<SettingSchema> fields = BuildFields();
     return fields;
 }
 

@@ -4,7 +4,7 @@
 // the file, so that a saved file is one the picker accepts.
 
 #include "devhost/settings_host/document_model.h"
-#include "devhost/settings_host/field_spec.h"
+#include "devhost/settings_host/setting_schema.h"
 
 #include <vector>
 
@@ -14,7 +14,7 @@ inline constexpr int kMaximumFavorites = 256;
 
 // name, description, program, args, working_directory, tags, platforms,
 // exit_behavior, wait_for_key_on: the file's key order.
-const std::vector<FieldSpec>& FavoriteFields();
+const std::vector<SettingSchema>& FavoriteFields();
 
 // One favorite's submitted fields, by key, in FavoriteFields order.
 using FavoriteInputs = std::vector<SubmittedField>;

@@ -4,7 +4,7 @@
 // validation a backend applies before it writes anything.
 
 #include "devhost/settings_host/document_model.h"
-#include "devhost/settings_host/field_spec.h"
+#include "devhost/settings_host/setting_schema.h"
 
 #include <toml++/toml.h>
 
@@ -22,10 +22,10 @@ using StoredValue = std::variant<std::monostate, std::string, std::int64_t, doub
 // The field as the snapshot shows it: the TOML value (nullptr when the key is
 // missing, so the default applies). Throws HostError naming the field when
 // the file holds a value of the wrong type or outside its limits.
-FieldState ReadField(const FieldSpec& spec, const toml::node* value);
+FieldState ReadField(const SettingSchema& schema, const toml::node* value);
 
 // Validates a submitted input; throws HostError with a sentence for the user.
-StoredValue ParseSubmitted(const FieldSpec& spec, const SubmittedField& submitted);
+StoredValue ParseSubmitted(const SettingSchema& schema, const SubmittedField& submitted);
 
 void Store(toml::table& table, const std::string& key, StoredValue value);
 

@@ -6,9 +6,9 @@
 namespace wexen::devhost {
 namespace {
 
-const FieldSpec& Spec(const std::string& id) {
-    for (const auto& spec : TerminalFields())
-        if (spec.Id() == id) return spec;
+const SettingSchema& Schema(const std::string& id) {
+    for (const auto& schema : TerminalFields())
+        if (schema.Id() == id) return schema;
     throw std::runtime_error("no field " + id);
 }
 
@@ -23,13 +23,13 @@ class SubmittedInput : public testing::TestWithParam<SubmitCase> {};
 
 TEST_P(SubmittedInput, IsAcceptedOrRefusedWithTheFieldNamed) {
     const auto& c = GetParam();
-    const auto& spec = Spec(c.id);
-    SubmittedField field{spec.section, spec.key, c.input, c.items};
+    const auto& schema = Schema(c.id);
+    SubmittedField field{schema.section, schema.key, c.input, c.items};
     if (c.accepted) {
-        EXPECT_NO_THROW(ParseSubmitted(spec, field));
+        EXPECT_NO_THROW(ParseSubmitted(schema, field));
     } else {
         try {
-            ParseSubmitted(spec, field);
+            ParseSubmitted(schema, field);
             ADD_FAILURE() << c.input << " was accepted";
         } catch (const HostError& error) {
             EXPECT_NE(std::string(error.what()).find(c.id), std::string::npos) << error.what();
@@ -72,42 +72,42 @@ TEST(StoredValues, ReadBackAsTheInputTheEditorShows) {
     toml::table table;
     for (auto [id, input] : {std::pair{"terminal.font_size", "13.5"}, {"terminal.font_weight", "+700"},
                              {"terminal.foreground", "#a1b2c3"}, {"window.background_opacity", "1.0"}}) {
-        const auto& spec = Spec(id);
-        Store(table, spec.key, ParseSubmitted(spec, {spec.section, spec.key, input, std::nullopt}));
+        const auto& schema = Schema(id);
+        Store(table, schema.key, ParseSubmitted(schema, {schema.section, schema.key, input, std::nullopt}));
     }
-    EXPECT_EQ(ReadField(Spec("terminal.font_size"), table.get("font_size")).input, "13.5");
-    EXPECT_EQ(ReadField(Spec("terminal.font_weight"), table.get("font_weight")).input, "700");
-    EXPECT_EQ(ReadField(Spec("terminal.foreground"), table.get("foreground")).input, "#A1B2C3");
-    EXPECT_EQ(ReadField(Spec("window.background_opacity"), table.get("background_opacity")).input, "1");
+    EXPECT_EQ(ReadField(Schema("terminal.font_size"), table.get("font_size")).input, "13.5");
+    EXPECT_EQ(ReadField(Schema("terminal.font_weight"), table.get("font_weight")).input, "700");
+    EXPECT_EQ(ReadField(Schema("terminal.foreground"), table.get("foreground")).input, "#A1B2C3");
+    EXPECT_EQ(ReadField(Schema("window.background_opacity"), table.get("background_opacity")).input, "1");
 }
 
 TEST(StoredValues, DefaultsRemoveTheKey) {
     toml::table table{{"foreground", "#FFFFFF"}, {"wait_for_key_on", "always"}};
-    const auto& color = Spec("terminal.foreground");
+    const auto& color = Schema("terminal.foreground");
     Store(table, "foreground", ParseSubmitted(color, {color.section, color.key, "", std::nullopt}));
-    const auto& wait = Spec("picker.wait_for_key_on");
+    const auto& wait = Schema("picker.wait_for_key_on");
     Store(table, "wait_for_key_on", ParseSubmitted(wait, {wait.section, wait.key, "", std::nullopt}));
     EXPECT_TRUE(table.empty());
 }
 
 TEST(FileValues, WrongTypesAndLimitsAreRefusedWithTheFieldNamed) {
     auto table = toml::parse("columns = \"wide\"\nrows = 4\nfont_size = 14\nshell_args = [1]\nwait = [\"x\"]\n");
-    EXPECT_THROW(ReadField(Spec("window.columns"), table.get("columns")), HostError);
-    EXPECT_THROW(ReadField(Spec("window.rows"), table.get("rows")), HostError);
-    EXPECT_EQ(ReadField(Spec("terminal.font_size"), table.get("font_size")).input, "14");  // an integer is a number too
-    EXPECT_THROW(ReadField(Spec("terminal.shell_args"), table.get("shell_args")), HostError);
-    EXPECT_THROW(ReadField(Spec("picker.wait_for_key_on"), table.get("wait")), HostError);
+    EXPECT_THROW(ReadField(Schema("window.columns"), table.get("columns")), HostError);
+    EXPECT_THROW(ReadField(Schema("window.rows"), table.get("rows")), HostError);
+    EXPECT_EQ(ReadField(Schema("terminal.font_size"), table.get("font_size")).input, "14");  // an integer is a number too
+    EXPECT_THROW(ReadField(Schema("terminal.shell_args"), table.get("shell_args")), HostError);
+    EXPECT_THROW(ReadField(Schema("picker.wait_for_key_on"), table.get("wait")), HostError);
 }
 
 TEST(FileValues, ListKindsCarryTheirItemsAndSelection) {
     auto table = toml::parse("platforms = [\"windows\", \"bsd\"]\nwait = [3, 4]\n");
-    auto platforms = ReadField(Spec("picker.platforms"), table.get("platforms"));
+    auto platforms = ReadField(Schema("picker.platforms"), table.get("platforms"));
     EXPECT_EQ(platforms.input, "[\"windows\",\"bsd\"]");
     EXPECT_EQ(platforms.choices, (std::vector<std::string>{"windows", "bsd"}));
-    auto wait = ReadField(Spec("picker.wait_for_key_on"), table.get("wait"));
+    auto wait = ReadField(Schema("picker.wait_for_key_on"), table.get("wait"));
     EXPECT_EQ(wait.input, "[]");
     EXPECT_EQ(wait.items, (std::vector<std::string>{"3", "4"}));
-    auto none = ReadField(Spec("terminal.shell_args"), nullptr);
+    auto none = ReadField(Schema("terminal.shell_args"), nullptr);
     EXPECT_EQ(none.input, "");
     EXPECT_EQ(none.items, std::vector<std::string>{});
 }

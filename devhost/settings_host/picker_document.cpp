@@ -14,14 +14,14 @@ constexpr std::size_t kFieldCount = 9;
 // The favorite's value for each field, in field order; nullptr where missing.
 // A favorite may also be written as an array of its values in field order.
 std::vector<const toml::node*> FavoriteValues(const toml::node& node, std::size_t position) {
-    const auto& specs = FavoriteFields();
+    const auto& schemas = FavoriteFields();
     std::vector<const toml::node*> values(kFieldCount, nullptr);
     const std::string where = "favorite " + std::to_string(position + 1);
     if (const auto* table = node.as_table()) {
         for (const auto& [key, value] : *table) {
-            auto spec = std::find_if(specs.begin(), specs.end(), [&](const FieldSpec& s) { return s.key == key.str(); });
-            if (spec == specs.end()) throw HostError(where + " has the unknown key " + std::string(key.str()) + ".");
-            values[static_cast<std::size_t>(spec - specs.begin())] = &value;
+            auto schema = std::find_if(schemas.begin(), schemas.end(), [&](const SettingSchema& s) { return s.key == key.str(); });
+            if (schema == schemas.end()) throw HostError(where + " has the unknown key " + std::string(key.str()) + ".");
+            values[static_cast<std::size_t>(schema - schemas.begin())] = &value;
         }
     } else if (const auto* array = node.as_array()) {
         for (std::size_t i = 0; i < std::min(array->size(), kFieldCount); ++i) values[i] = array->get(i);
@@ -32,11 +32,11 @@ std::vector<const toml::node*> FavoriteValues(const toml::node& node, std::size_
 }
 
 // Values the picker assumes when the key is missing are left out of the file.
-bool IsDefault(const FieldSpec& spec, const StoredValue& value) {
+bool IsDefault(const SettingSchema& schema, const StoredValue& value) {
     if (std::holds_alternative<std::monostate>(value)) return true;
-    if (const auto* array = std::get_if<toml::array>(&value)) return array->empty() && spec.type != "wait-condition";
+    if (const auto* array = std::get_if<toml::array>(&value)) return array->empty() && schema.type != "wait-condition";
     if (const auto* text = std::get_if<std::string>(&value))
-        return spec.key != "name" && spec.key != "program" && *text == spec.defaultInput;
+        return schema.key != "name" && schema.key != "program" && *text == schema.defaultInput;
     return false;
 }
 
@@ -53,7 +53,7 @@ public:
         snapshot.pickerPath = path_.string();
         snapshot.maximumFavorites = kMaximumFavorites;
         snapshot.favoriteTemplate.emplace();
-        for (const auto& spec : FavoriteFields()) snapshot.favoriteTemplate->push_back(ReadField(spec, nullptr));
+        for (const auto& schema : FavoriteFields()) snapshot.favoriteTemplate->push_back(ReadField(schema, nullptr));
         snapshot.favorites.emplace();
         try {
             CheckTopLevel(table);
@@ -84,9 +84,9 @@ public:
             for (const auto& fields : inputs) {
                 toml::table entry;
                 for (std::size_t f = 0; f < kFieldCount; ++f) {
-                    const auto& spec = FavoriteFields()[f];
-                    auto value = ParseSubmitted(spec, fields[f]);
-                    if (!IsDefault(spec, value)) Store(entry, spec.key, std::move(value));
+                    const auto& schema = FavoriteFields()[f];
+                    auto value = ParseSubmitted(schema, fields[f]);
+                    if (!IsDefault(schema, value)) Store(entry, schema.key, std::move(value));
                 }
                 favorites.push_back(std::move(entry));
             }
@@ -127,16 +127,16 @@ private:
     // The submitted fields in field order; a missing field takes its default.
     static FavoriteInputs Ordered(const SubmittedFavorite& favorite) {
         FavoriteInputs ordered;
-        for (const auto& spec : FavoriteFields()) {
-            auto field = ReadField(spec, nullptr);
-            SubmittedField input{spec.section, spec.key, field.input, field.items};
+        for (const auto& schema : FavoriteFields()) {
+            auto field = ReadField(schema, nullptr);
+            SubmittedField input{schema.section, schema.key, field.input, field.items};
             for (const auto& submitted : favorite.fields)
-                if (submitted.key == spec.key) input = submitted;
+                if (submitted.key == schema.key) input = submitted;
             ordered.push_back(std::move(input));
         }
         for (const auto& submitted : favorite.fields) {
-            const auto& specs = FavoriteFields();
-            if (std::none_of(specs.begin(), specs.end(), [&](const FieldSpec& s) { return s.key == submitted.key; }))
+            const auto& schemas = FavoriteFields();
+            if (std::none_of(schemas.begin(), schemas.end(), [&](const SettingSchema& s) { return s.key == submitted.key; }))
                 throw HostError("Nothing was saved: favorites have no field " + submitted.key + ".");
         }
         return ordered;

@@ -9,9 +9,9 @@
 namespace wexen::devhost {
 namespace {
 
-const FieldSpec* FindSpec(const std::string& section, const std::string& key) {
-    for (const auto& spec : TerminalFields())
-        if (spec.section == section && spec.key == key) return &spec;
+const SettingSchema* FindSchema(const std::string& section, const std::string& key) {
+    for (const auto& schema : TerminalFields())
+        if (schema.section == section && schema.key == key) return &schema;
     return nullptr;
 }
 
@@ -34,9 +34,9 @@ public:
         snapshot.pickerPath = (path_.parent_path() / "picker.wexen.toml").string();
         snapshot.themePreviews = TerminalThemes();
         try {
-            for (const auto& spec : TerminalFields()) {
-                const auto* section = SectionOf(table, spec.section);
-                snapshot.fields.push_back(ReadField(spec, section ? section->get(spec.key) : nullptr));
+            for (const auto& schema : TerminalFields()) {
+                const auto* section = SectionOf(table, schema.section);
+                snapshot.fields.push_back(ReadField(schema, section ? section->get(schema.key) : nullptr));
             }
         } catch (const HostError& error) {
             throw HostError("The settings in " + path_.string() + " are not valid: " + error.what());
@@ -46,16 +46,16 @@ public:
 
     DocumentSnapshot Save(const SaveRequest& request) override {
         if (!request.fields) throw HostError("The save request carries no settings fields.");
-        std::map<const FieldSpec*, StoredValue> changes;
+        std::map<const SettingSchema*, StoredValue> changes;
         std::vector<std::string> problems;
         for (const auto& submitted : *request.fields) {
-            const FieldSpec* spec = FindSpec(submitted.section, submitted.key);
-            if (!spec) {
+            const SettingSchema* schema = FindSchema(submitted.section, submitted.key);
+            if (!schema) {
                 problems.push_back("Unknown setting " + submitted.section + "." + submitted.key + ".");
                 continue;
             }
             try {
-                changes[spec] = ParseSubmitted(*spec, submitted);
+                changes[schema] = ParseSubmitted(*schema, submitted);
             } catch (const HostError& error) {
                 problems.push_back(error.what());
             }
@@ -64,13 +64,13 @@ public:
 
         // Keys this schema does not know stay in the file as they were.
         auto table = ReadTomlFile(path_).value_or(toml::table{});
-        for (auto& [spec, value] : changes) {
-            auto* section = SectionOf(table, spec->section);
+        for (auto& [schema, value] : changes) {
+            auto* section = SectionOf(table, schema->section);
             if (!section) {
-                table.insert_or_assign(spec->section, toml::table{});
-                section = table[spec->section].as_table();
+                table.insert_or_assign(schema->section, toml::table{});
+                section = table[schema->section].as_table();
             }
-            Store(*section, spec->key, std::move(value));
+            Store(*section, schema->key, std::move(value));
         }
         WriteTomlFileAtomically(path_, table);
         return Load();
@@ -80,10 +80,10 @@ public:
         std::error_code error;
         if (std::filesystem::exists(path_, error)) return;
         toml::table table;
-        for (const auto& spec : TerminalFields()) {
-            SubmittedField submitted{spec.section, spec.key, spec.defaultInput, spec.defaultItems};
-            if (!table.contains(spec.section)) table.insert_or_assign(spec.section, toml::table{});
-            Store(*table[spec.section].as_table(), spec.key, ParseSubmitted(spec, submitted));
+        for (const auto& schema : TerminalFields()) {
+            SubmittedField submitted{schema.section, schema.key, schema.defaultInput, schema.defaultItems};
+            if (!table.contains(schema.section)) table.insert_or_assign(schema.section, toml::table{});
+            Store(*table[schema.section].as_table(), schema.key, ParseSubmitted(schema, submitted));
         }
         WriteTomlFileAtomically(path_, table);
     }

@@ -3,57 +3,57 @@
 namespace wexen::devhost {
 namespace {
 
-FieldSpec Text(std::string section, std::string key, std::string help, std::string value,
+SettingSchema Text(std::string section, std::string key, std::string help, std::string value,
                TextRule rule = TextRule::Any) {
-    auto spec = MakeField(std::move(section), std::move(key), "text", std::move(help), std::move(value));
-    spec.rule = rule;
-    spec.maximumBytes = 4096;
-    return spec;
+    auto schema = MakeField(std::move(section), std::move(key), "text", std::move(help), std::move(value));
+    schema.rule = rule;
+    schema.maximumBytes = 4096;
+    return schema;
 }
 
-FieldSpec OptionalText(std::string section, std::string key, std::string help) {
-    auto spec = MakeField(std::move(section), std::move(key), "optional-text", std::move(help));
-    spec.maximumBytes = 4096;
-    return spec;
+SettingSchema OptionalText(std::string section, std::string key, std::string help) {
+    auto schema = MakeField(std::move(section), std::move(key), "optional-text", std::move(help));
+    schema.maximumBytes = 4096;
+    return schema;
 }
 
-FieldSpec Boolean(std::string section, std::string key, std::string help, bool value) {
+SettingSchema Boolean(std::string section, std::string key, std::string help, bool value) {
     return MakeField(std::move(section), std::move(key), "boolean", std::move(help), value ? "true" : "false");
 }
 
-FieldSpec Choice(std::string section, std::string key, std::string help, std::vector<std::string> choices,
+SettingSchema Choice(std::string section, std::string key, std::string help, std::vector<std::string> choices,
                  std::string value) {
-    auto spec = MakeField(std::move(section), std::move(key), "choice", std::move(help), std::move(value));
-    spec.choices = std::move(choices);
-    return spec;
+    auto schema = MakeField(std::move(section), std::move(key), "choice", std::move(help), std::move(value));
+    schema.choices = std::move(choices);
+    return schema;
 }
 
-FieldSpec Integer(std::string section, std::string key, std::string help, std::string value, NumericLimits range) {
-    auto spec = MakeField(std::move(section), std::move(key), "integer", std::move(help), std::move(value));
-    spec.range = range;
-    return spec;
+SettingSchema Integer(std::string section, std::string key, std::string help, std::string value, NumericLimits range) {
+    auto schema = MakeField(std::move(section), std::move(key), "integer", std::move(help), std::move(value));
+    schema.range = range;
+    return schema;
 }
 
-FieldSpec Float(std::string section, std::string key, std::string help, std::string value, NumericLimits range) {
-    auto spec = MakeField(std::move(section), std::move(key), "float", std::move(help), std::move(value));
-    spec.range = range;
-    return spec;
+SettingSchema Float(std::string section, std::string key, std::string help, std::string value, NumericLimits range) {
+    auto schema = MakeField(std::move(section), std::move(key), "float", std::move(help), std::move(value));
+    schema.range = range;
+    return schema;
 }
 
-FieldSpec Color(std::string section, std::string key, std::string help) {
+SettingSchema Color(std::string section, std::string key, std::string help) {
     return MakeField(std::move(section), std::move(key), "color", std::move(help));
 }
 
-FieldSpec List(std::string section, std::string key, std::string type, std::string help, int maximumItems,
+SettingSchema List(std::string section, std::string key, std::string type, std::string help, int maximumItems,
                std::string value = "") {
-    auto spec = MakeField(std::move(section), std::move(key), std::move(type), std::move(help), std::move(value));
-    spec.maximumItems = maximumItems;
-    return spec;
+    auto schema = MakeField(std::move(section), std::move(key), std::move(type), std::move(help), std::move(value));
+    schema.maximumItems = maximumItems;
+    return schema;
 }
 
-std::vector<FieldSpec> BuildFields() {
-    std::vector<FieldSpec> fields;
-    auto add = [&](FieldSpec spec) { fields.push_back(std::move(spec)); };
+std::vector<SettingSchema> BuildFields() {
+    std::vector<SettingSchema> fields;
+    auto add = [&](SettingSchema schema) { fields.push_back(std::move(schema)); };
 
     add(Integer("window", "columns", "Width of a new window in character cells.", "120", {20, 500, 1, false}));
     add(Integer("window", "rows", "Height of a new window in character cells.", "32", {5, 200, 1, false}));
@@ -121,9 +121,9 @@ std::vector<FieldSpec> BuildFields() {
     add(Float("effects", "curvature", "Screen curvature, from 0 (flat) to 0.5.", "0", {0, 0.5, 0.01, true}));
     add(OptionalText("effects", "shader", "Path of a custom post-processing shader. Leave empty for none."));
 
-    for (auto& spec : fields)
-        if (spec.Id() == "terminal.theme")
-            for (const auto& theme : TerminalThemes()) spec.choices.push_back(theme.id);
+    for (auto& schema : fields)
+        if (schema.Id() == "terminal.theme")
+            for (const auto& theme : TerminalThemes()) schema.choices.push_back(theme.id);
     return fields;
 }
 
@@ -135,8 +135,8 @@ const std::vector<std::string>& TerminalSections() {
     return sections;
 }
 
-const std::vector<FieldSpec>& TerminalFields() {
-    static const std::vector<FieldSpec> fields = BuildFields();
+const std::vector<SettingSchema>& TerminalFields() {
+    static const std::vector<SettingSchema> fields = BuildFields();
     return fields;
 }
 

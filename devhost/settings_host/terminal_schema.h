@@ -3,7 +3,7 @@
 // sections, every setting with its editor and limits, and the themes.
 
 #include "devhost/settings_host/document_model.h"
-#include "devhost/settings_host/field_spec.h"
+#include "devhost/settings_host/setting_schema.h"
 
 #include <string>
 #include <vector>
@@ -13,7 +13,7 @@ namespace wexen::devhost {
 // Section keys in the order of the settings window's navigation.
 const std::vector<std::string>& TerminalSections();
 // Every setting, grouped by section in that order.
-const std::vector<FieldSpec>& TerminalFields();
+const std::vector<SettingSchema>& TerminalFields();
 const std::vector<ThemeColors>& TerminalThemes();
 
 } // namespace wexen::devhost

@@ -1,3 +1,12 @@
+// The packaged shared library was built without the TOML 1.1 additions; the
+// parser is compiled here from the headers with them on, as the picker does,
+// so that both accept the same files.
+#undef TOML_HEADER_ONLY
+#undef TOML_SHARED_LIB
+#define TOML_HEADER_ONLY 1
+#ifndef TOML_ENABLE_UNRELEASED_FEATURES
+#define TOML_ENABLE_UNRELEASED_FEATURES 1
+#endif
 #include "devhost/settings_host/toml_file.h"
 
 #include "devhost/settings_host/document_model.h"
@@ -73,7 +82,9 @@ void WriteTomlFileAtomically(const std::filesystem::path& path, const toml::tabl
     if (error) Fail("create the folder", folder, error.value());
 
     std::ostringstream text;
-    text << table << "\n";
+    // Relaxed precision writes 0.35, not 0.34999999999999998; both read back the same.
+    text << toml::toml_formatter(table, toml::toml_formatter::default_flags | toml::format_flags::relaxed_float_precision)
+         << "\n";
 
     std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     int fd = ::mkstemp(temporary.data());

@@ -8,6 +8,7 @@
 #include "picker/app/picker_terminal.h"
 #include "picker/app/reader_thread.h"
 #include "picker/favorites.h"
+#include "picker/socket.h"
 
 #include <cstdlib>
 #include <exception>
@@ -26,15 +27,6 @@ public:
     TerminalClaim& operator=(const TerminalClaim&) = delete;
     ~TerminalClaim() { leave_picker_terminal(); }
 };
-
-void write_stream(int fd, std::string_view text) {
-    while (!text.empty()) {
-        ssize_t written = ::write(fd, text.data(), text.size());
-        if (written <= 0)
-            return;
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
 
 // From the claim to the end of the loop. Dropped in reverse order: the
 // channel's receiving side first, then the terminal claim.
@@ -73,7 +65,7 @@ Result<> run_picker(std::span<const std::string> command_line) {
     if (!arguments)
         return std::unexpected(arguments.error());
     if (arguments->help) {
-        write_stream(STDOUT_FILENO, std::string(kUsageLine) + "\n");
+        (void)write_all(STDOUT_FILENO, std::string(kUsageLine) + "\n");
         return {};
     }
     auto environment = read_environment([](const char* name) { return std::getenv(name); });
@@ -110,7 +102,7 @@ int picker_main(int argc, char** argv) {
     }
     if (outcome)
         return EXIT_SUCCESS;
-    write_stream(STDERR_FILENO, "wexen-picker: " + outcome.error().chain_text() + "\n");
+    (void)write_all(STDERR_FILENO, "wexen-picker: " + outcome.error().chain_text() + "\n");
     return EXIT_FAILURE;
 }
 

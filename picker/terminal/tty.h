@@ -19,7 +19,9 @@ struct TerminalSize {
 
 class Tty {
 public:
-    Tty() = default;
+    // With fd < 0, standard input when it is a terminal, else /dev/tty;
+    // otherwise `fd`, which is not closed here.
+    explicit Tty(int fd = -1) : fd_(fd) {}
     Tty(const Tty&) = delete;
     Tty& operator=(const Tty&) = delete;
     ~Tty();

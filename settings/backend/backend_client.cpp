@@ -2,13 +2,14 @@
 
 #include "settings/backend/backend_client_core.h"
 #include "settings/backend/backend_json.h"
+#include "settings/backend/diagnostics.h"
 #include "settings/backend/frame_io.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
-#include <cstdio>
 #include <sys/stat.h>
+#include <typeinfo>
 #include <utility>
 
 namespace wexen::settings {
@@ -21,9 +22,7 @@ constexpr const char* kBackendFileName = "wexen.exe";
 constexpr const char* kBackendFileName = "wexen";
 #endif
 
-void WriteDiagnostic(const Exception& error) {
-    std::fprintf(stderr, "%s\n", FullText(error).c_str());
-}
+void WriteDiagnostic(const Exception& error) { SettingsDiagnostics::Write(error); }
 
 bool IsFile(const std::string& path) {
     struct stat status{};
@@ -61,11 +60,13 @@ IoError BackendClient::Core::Unavailable() {
 }
 
 bool BackendClient::Core::IsTransportError(const std::exception& error) {
-    return dynamic_cast<const IoError*>(&error) || dynamic_cast<const InvalidDataError*>(&error) ||
-           dynamic_cast<const JsonError*>(&error) || dynamic_cast<const ObjectDisposedError*>(&error) ||
-           (dynamic_cast<const SystemError*>(&error) && !dynamic_cast<const TimeoutError*>(&error) &&
-            !dynamic_cast<const ArgumentError*>(&error) && !dynamic_cast<const InvalidOperationError*>(&error) &&
-            !dynamic_cast<const AccessDeniedError*>(&error));
+    if (dynamic_cast<const IoError*>(&error) || dynamic_cast<const InvalidDataError*>(&error) ||
+        dynamic_cast<const JsonError*>(&error) || dynamic_cast<const ObjectDisposedError*>(&error))
+        return true;
+    // SystemError is also the base of time-out, argument, invalid-operation
+    // and access-denied errors, which are not transport errors; a plain one
+    // (the platform's process creation failing) is.
+    return typeid(error) == typeid(SystemError);
 }
 
 std::exception_ptr BackendClient::Core::Cancelled(std::exception_ptr cancellation, const std::string& action,

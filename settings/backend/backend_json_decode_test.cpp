@@ -35,6 +35,9 @@ struct DecodeCase {
     const char* messagePart = ""; // for a refusal: what the message must name
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
+
 class DecodeTable : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeTable, AcceptsOrRefuses) {

@@ -24,6 +24,9 @@ struct EncodeCase {
     std::string expected;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const EncodeCase& c, std::ostream* out) { *out << c.name; }
+
 class EncodeTable : public testing::TestWithParam<EncodeCase> {};
 
 TEST_P(EncodeTable, WritesExactBytes) {

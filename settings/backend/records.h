@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wexen::settings {
@@ -124,7 +125,7 @@ public:
     const std::optional<std::int32_t> MaximumItems;
     const std::optional<NumericRange> Range;
 
-    // Section, "." and key; an absent part counts as empty text.
+    // Section, "." and key; an absent section or key counts as empty text.
     std::string Id() const;
     // The save form sent for this field. Throws InvalidDataError
     // "Missing array items for <id>." for a list field without items.

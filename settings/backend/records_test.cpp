@@ -28,6 +28,9 @@ struct ToInputCase {
     std::optional<TextArray> sentItems;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ToInputCase& c, std::ostream* out) { *out << c.name; }
+
 class ToInputTable : public testing::TestWithParam<ToInputCase> {};
 
 TEST_P(ToInputTable, BuildsTheSaveForm) {

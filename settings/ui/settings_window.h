@@ -9,6 +9,7 @@
 #include "settings/ui/app_resources.h"
 #include "settings/ui/controls/navigation_view.h"
 #include "settings/ui/controls/question_dialog.h"
+#include "settings/ui/form/favorites_launcher.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -31,6 +32,8 @@ namespace wexen::settings {
 
 class BackendClient;
 class BusyIndicator;
+class EditorHost;
+class SettingsForm;
 class ContentHost;
 class ElidedLabel;
 class NoticeBar;
@@ -75,6 +78,8 @@ public:
     void PresentPreview(bool show);
     QWidget* CreateCard(const std::shared_ptr<SettingsField>& field);
     void UpdateField(const std::shared_ptr<SettingsField>& field, const std::string& value);
+    // "Manage favorites...": opens the favorites window, or brings it to the front.
+    void ManageFavorites();
 
     // ----- shell
     void RefreshStatus();
@@ -103,6 +108,10 @@ public:
     bool ClientFaulted() const;
     const std::shared_ptr<BackendClient>& Client() const { return client_; }
     const std::string& CurrentSection() const { return currentSection_; }
+    const std::optional<std::string>& PickerPath() const { return pickerPath_; }
+    // The favorites window and the handle of the one started last; tests
+    // replace the launcher to start another program.
+    FavoritesLauncher& FavoritesWindow() { return favoritesProcess_; }
 
 signals:
     // Emitted once, when IsFinished() becomes true.
@@ -127,6 +136,7 @@ private:
     std::map<std::string, std::string> BaselineOf(const SettingsSnapshot& snapshot) const;
     void AdoptSavedBaseline(const SettingsSnapshot& saved);
     void ClearFieldsPanel();
+    void BuildForm();
     QCoro::Task<> Guarded(QCoro::Task<> operation);
     std::shared_ptr<BackendClient> NewClient() const;
 
@@ -137,6 +147,7 @@ private:
     ClientFactory clientFactory_;
     std::shared_ptr<BackendClient> client_;
     std::shared_ptr<BackendClient> startingClient_; // a replacement still starting
+    FavoritesLauncher favoritesProcess_;
     std::map<std::string, std::string> baseline_;
     std::shared_ptr<SettingsSnapshot> loadedSnapshot_;
     std::string currentSection_ = "window";
@@ -170,6 +181,10 @@ private:
     QPushButton* openButton_ = nullptr;
     QPushButton* reloadButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;
+
+    // The form renders the fields of the loaded snapshot into the page.
+    std::unique_ptr<EditorHost> editorHost_;
+    std::unique_ptr<SettingsForm> form_;
 };
 
 } // namespace wexen::settings

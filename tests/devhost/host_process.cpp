@@ -1,5 +1,7 @@
 #include "tests/devhost/host_process.h"
 
+#include "settings/backend/backend_json.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,6 +113,8 @@ nlohmann::json HostProcess::ReadFrame() {
         ADD_FAILURE() << "the host's output ended inside a frame";
         return nullptr;
     }
+    // Every frame must also pass the editor's own strict decoder.
+    EXPECT_NO_THROW(settings::BackendJsonContext::DecodeResponse(body)) << body.substr(0, 2000);
     return nlohmann::json::parse(body);
 }
 

@@ -223,10 +223,12 @@ TEST_F(SettingsHostTest, InvalidInputIsRefusedAndNothingIsWritten) {
 TEST_F(SettingsHostTest, ReloadSeesAnOutsideEditAndABrokenFileIsReportedNotFatal) {
     HostProcess host({"--settings-host", Config().string()});
     StartupSnapshot(host);
-    WriteText(Config(), "[window]\ncolumns = 99\n");
+    // TOML 1.1: line breaks and a trailing comma in an inline table, as the picker reads it too.
+    WriteText(Config(), "window = {\n  columns = 99,\n  rows = 40,\n}\n");
     auto reloaded = host.Exchange({{"action", "reload"}});
     ASSERT_EQ(reloaded["ok"], true) << reloaded.dump();
     EXPECT_EQ(Field(reloaded["snapshot"]["fields"], "window.columns")["input"], "99");
+    EXPECT_EQ(Field(reloaded["snapshot"]["fields"], "window.rows")["input"], "40");
 
     WriteText(Config(), "[window\ncolumns = 99\n");
     auto broken = host.Exchange({{"action", "reload"}});
@@ -353,11 +355,51 @@ TEST_F(SettingsHostTest, FramesOutsideTheProtocolEndTheHostWithADiagnostic) {
         ASSERT_FALSE(host.ErrorLines().empty());
         EXPECT_NE(host.ErrorLines().back().find("invalid frame length 0"), std::string::npos);
     }
+    for (auto [header, length] : {std::pair{std::string("\xff\xff\xff\xff", 4), "-1"},
+                                  std::pair{std::string("\x01\x00\x00\x04", 4), "67108865"}}) {
+        HostProcess host({"--settings-host", Config().string()});
+        StartupSnapshot(host);
+        host.WriteRaw(header);
+        EXPECT_EQ(host.CloseInputAndWait(), 1);
+        ASSERT_FALSE(host.ErrorLines().empty());
+        EXPECT_NE(host.ErrorLines().back().find(std::string("invalid frame length ") + length), std::string::npos)
+            << host.ErrorLines().back();
+    }
     {
         HostProcess host({"--settings-host", Config().string()});
         StartupSnapshot(host);
         host.WriteRaw(std::string("\x10\0\0\0{\"act", 9));  // the input ends inside a frame
         EXPECT_EQ(host.CloseInputAndWait(), 1);
+    }
+}
+
+TEST_F(SettingsHostTest, TheDemoSamplesLoadAndSaveUnchanged) {
+    const fs::path samples = fs::path(WEXEN_SOURCE_DIR) / "demo" / "samples";
+    fs::copy_file(samples / "terminal.wexen.toml", Config());
+    fs::copy_file(samples / "picker.wexen.toml", Favorites());
+    {
+        HostProcess host({"--settings-host", Config().string()});
+        auto snapshot = StartupSnapshot(host);
+        EXPECT_EQ(Field(snapshot["fields"], "window.columns")["input"], "132");
+        auto saved = host.Exchange(TerminalSave(snapshot, {}));
+        ASSERT_EQ(saved["ok"], true) << saved.dump();
+        EXPECT_EQ(saved["snapshot"]["fields"], snapshot["fields"]);
+        EXPECT_EQ(host.CloseInputAndWait(), 0);
+    }
+    {
+        HostProcess host({"--settings-host", Favorites().string(), "--picker"});
+        auto snapshot = StartupSnapshot(host);
+        EXPECT_EQ(snapshot["favorites"].size(), 6u);
+        json favorites = json::array();
+        for (const auto& favorite : snapshot["favorites"]) {
+            json forms = json::array();
+            for (const auto& field : favorite["fields"]) forms.push_back(SaveForm(field));
+            favorites.push_back({{"id", favorite["id"]}, {"fields", forms}});
+        }
+        auto saved = host.Exchange({{"action", "save"}, {"favorites", favorites}});
+        ASSERT_EQ(saved["ok"], true) << saved.dump();
+        EXPECT_EQ(saved["snapshot"]["favorites"], snapshot["favorites"]);
+        EXPECT_EQ(host.CloseInputAndWait(), 0);
     }
 }
 

@@ -13,14 +13,13 @@ extern char** environ;
 namespace wexen::picker::testing {
 namespace {
 
-const std::string kPicker = std::string(WEXEN_OUT_DIR) + "/wexen-picker";
-
 struct ExecArguments {
     std::vector<std::string> storage;
     std::vector<char*> argv, envp;
 
-    ExecArguments(const std::vector<std::string>& arguments, const Environment& environment) {
-        storage.push_back(kPicker);
+    ExecArguments(const std::string& program, const std::vector<std::string>& arguments,
+                  const Environment& environment) {
+        storage.push_back(program);
         storage.insert(storage.end(), arguments.begin(), arguments.end());
         std::size_t argument_count = storage.size();
         for (const auto& [name, value] : environment)
@@ -46,6 +45,9 @@ int exit_code_of(pid_t pid) {
 
 } // namespace
 
+std::string picker_program() { return std::string(WEXEN_OUT_DIR) + "/wexen-picker"; }
+std::string host_program() { return std::string(WEXEN_OUT_DIR) + "/wexen"; }
+
 Environment picker_environment(const std::string& home, const Environment& extra) {
     Environment environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -63,13 +65,14 @@ Environment picker_environment(const std::string& home, const Environment& extra
 }
 
 Finished run_with_pipes(const std::vector<std::string>& arguments, const Environment& environment) {
-    ExecArguments exec(arguments, environment);
+    ExecArguments exec(picker_program(), arguments, environment);
     int out[2], err[2];
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe");
     pid_t pid = ::fork();
     if (pid == 0) {
         int null = ::open("/dev/null", O_RDONLY);
+        ::setsid(); // no controlling terminal: the picker finds none to claim
         ::dup2(null, 0);
         ::dup2(out[1], 1);
         ::dup2(err[1], 2);
@@ -102,8 +105,9 @@ Finished run_with_pipes(const std::vector<std::string>& arguments, const Environ
     return finished;
 }
 
-PtyPicker::PtyPicker(const std::vector<std::string>& arguments, const Environment& environment) {
-    ExecArguments exec(arguments, environment);
+PtyPicker::PtyPicker(const std::vector<std::string>& arguments, const Environment& environment,
+                     const std::string& program) {
+    ExecArguments exec(program, arguments, environment);
     winsize size{};
     size.ws_col = 100;
     size.ws_row = 30;

@@ -25,10 +25,16 @@ struct Finished {
 // Runs the picker with standard input from /dev/null and pipes for output.
 Finished run_with_pipes(const std::vector<std::string>& arguments, const Environment& environment);
 
-// The picker on a pseudo-terminal: its standard input, output and error.
+// build/out/wexen-picker and build/out/wexen.
+std::string picker_program();
+std::string host_program();
+
+// A program (the picker by default) on a pseudo-terminal: its standard input,
+// output and error.
 class PtyPicker {
 public:
-    PtyPicker(const std::vector<std::string>& arguments, const Environment& environment);
+    PtyPicker(const std::vector<std::string>& arguments, const Environment& environment,
+              const std::string& program = picker_program());
     ~PtyPicker();
 
     // Reads until the output holds `text` or the time is up.

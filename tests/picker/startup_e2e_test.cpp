@@ -16,13 +16,13 @@ const std::string kClaim = "\x1b]777;wexen;1;pane-controls;claim\x1b\\";
 const std::string kRelease = "\x1b]777;wexen;1;pane-controls;release\x1b\\";
 const std::string kMainScreen = "\x1b[?1049l";
 
-class PickerStartup : public ::testing::Test {
+class PickerEndToEnd : public ::testing::Test {
 protected:
-    PickerStartup() {
+    PickerEndToEnd() {
         std::string pattern = (fs::temp_directory_path() / "wexen-picker-home-XXXXXX").string();
         home_ = ::mkdtemp(pattern.data());
     }
-    ~PickerStartup() override { fs::remove_all(home_); }
+    ~PickerEndToEnd() override { fs::remove_all(home_); }
 
     Environment env(const std::string& endpoint, const std::string& token = "secret") const {
         return picker_environment(home_, {{"WEXEN_PICKER_PROTOCOL", "1"},
@@ -34,14 +34,14 @@ protected:
     std::string home_;
 };
 
-TEST_F(PickerStartup, HelpNeedsNoEnvironment) {
+TEST_F(PickerEndToEnd, HelpNeedsNoEnvironment) {
     Finished run = run_with_pipes({"--help"}, bare({}));
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out, "Usage: wexen-picker [--config PATH]\n");
     EXPECT_EQ(run.err, "");
 }
 
-TEST_F(PickerStartup, FailuresBeforeConnecting) {
+TEST_F(PickerEndToEnd, FailuresBeforeConnecting) {
     const Environment full = {{"WEXEN_PICKER_PROTOCOL", "1"},
                               {"WEXEN_PICKER_ENDPOINT", "tcp://127.0.0.1:" + std::to_string(unused_port())},
                               {"WEXEN_PICKER_TOKEN", "t"}};
@@ -92,7 +92,7 @@ TEST_F(PickerStartup, FailuresBeforeConnecting) {
     }
 }
 
-TEST_F(PickerStartup, HelloCarriesTheTokenAndAnIncompatibleReadyIsRefused) {
+TEST_F(PickerEndToEnd, HelloCarriesTheTokenAndAnIncompatibleReadyIsRefused) {
     const std::string refused = "wexen-picker: Wexen returned an incompatible picker handshake\n";
     const std::pair<std::string, std::string> cases[] = {
         {R"({"version":2,"type":"ready","launch_mode":"normal"})", refused},
@@ -117,14 +117,14 @@ TEST_F(PickerStartup, HelloCarriesTheTokenAndAnIncompatibleReadyIsRefused) {
     }
 }
 
-TEST_F(PickerStartup, HostClosingBeforeReadyIsAnIoError) {
+TEST_F(PickerEndToEnd, HostClosingBeforeReadyIsAnIoError) {
     TestHost host(HostScript{.ready = std::nullopt});
     Finished run = run_with_pipes({}, env(host.endpoint()));
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.err, "wexen-picker: unexpected end of stream\n");
 }
 
-TEST_F(PickerStartup, ConnectsToAnIpv6Literal) {
+TEST_F(PickerEndToEnd, ConnectsToAnIpv6Literal) {
     TestHost host(HostScript{.ready = std::nullopt}, AF_INET6);
     if (!host.listening())
         GTEST_SKIP() << "no IPv6 loopback here";
@@ -133,15 +133,16 @@ TEST_F(PickerStartup, ConnectsToAnIpv6Literal) {
     EXPECT_EQ(run.exit_code, 1);
 }
 
-TEST_F(PickerStartup, FailedClaimIsReportedWithoutReleaseSteps) {
+TEST_F(PickerEndToEnd, FailedClaimIsReportedWithoutReleaseSteps) {
     TestHost host(HostScript{});
     Finished run = run_with_pipes({}, env(host.endpoint())); // standard input is not a terminal
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err, "wexen-picker: failed to enable picker raw mode: Inappropriate ioctl for device (os error 25)\n");
+    // Standard input is not a terminal and there is no controlling one to open.
+    EXPECT_EQ(run.err, "wexen-picker: failed to enable picker raw mode: No such device or address (os error 6)\n");
     EXPECT_EQ(run.out, "");
 }
 
-TEST_F(PickerStartup, AcceptedLaunchExitsCleanly) {
+TEST_F(PickerEndToEnd, AcceptedLaunchExitsCleanly) {
     TestHost host(HostScript{});
     PtyPicker picker({}, env(host.endpoint()));
     ASSERT_TRUE(picker.wait_for_output(kClaim));
@@ -157,7 +158,7 @@ TEST_F(PickerStartup, AcceptedLaunchExitsCleanly) {
               R"({"version":1,"type":"select","request_id":1,"target":{"kind":"default-shell"},"working_directory":{"kind":"inherit"},"exit_behavior":"close"})");
 }
 
-TEST_F(PickerStartup, CancelExitsWithZeroWhenTheHostStaysSilent) {
+TEST_F(PickerEndToEnd, CancelExitsWithZeroWhenTheHostStaysSilent) {
     TestHost host(HostScript{});
     PtyPicker picker({}, env(host.endpoint()));
     ASSERT_TRUE(picker.wait_for_output("Default shell"));
@@ -170,7 +171,7 @@ TEST_F(PickerStartup, CancelExitsWithZeroWhenTheHostStaysSilent) {
     EXPECT_EQ(received[1], R"({"version":1,"type":"cancel"})");
 }
 
-TEST_F(PickerStartup, HostGoneAfterTheClaimRestoresTheTerminalBeforeTheErrorLine) {
+TEST_F(PickerEndToEnd, HostGoneAfterTheClaimRestoresTheTerminalBeforeTheErrorLine) {
     TestHost host(HostScript{.close_after_ready = true});
     PtyPicker picker({}, env(host.endpoint()));
     Finished run = picker.finish();

@@ -67,11 +67,6 @@ ArrayItemsEditor::ArrayItemsEditor(QString id, QString itemLabel, TextArray item
     RenderRows();
 }
 
-QWidget* ArrayItemsEditor::RowTextBox(int position) const {
-    return position >= 0 && position < static_cast<int>(rows_.size()) ? rows_[static_cast<std::size_t>(position)].textBox
-                                                                       : nullptr;
-}
-
 void ArrayItemsEditor::RenderRows() {
     // The old rows go at once from the tree (so their ids are free again) but
     // are deleted later: a row's own remove button may be the caller.

@@ -31,10 +31,6 @@ public:
     QWidget* View() { return this; }
     const TextArray& Items() const { return items_; }
 
-    // The text box of a row, for focus and tests: a QLineEdit in exit-code
-    // mode, else a multi-line QPlainTextEdit.
-    QWidget* RowTextBox(int position) const;
-
 private:
     struct Row {
         QWidget* widget;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using wexen::settings::SliderScale;
 
 namespace {
@@ -26,11 +28,18 @@ TEST(SliderScale, ARangeThatIsNoWholeNumberOfStepsEndsOnTheMaximum) {
     EXPECT_EQ(scale.PositionOf(0.97), 4);
 }
 
-TEST(SliderScale, TooManyStepsAreWidenedToSpanTheRange) {
+TEST(SliderScale, TooManyStepsAreSpreadEvenlyOverTheRange) {
     SliderScale scale(0, 1e300, 1e-300);
     EXPECT_EQ(scale.LastPosition(), 1'000'000'000);
     EXPECT_DOUBLE_EQ(scale.ValueAt(scale.LastPosition()), 1e300);
     EXPECT_EQ(scale.PositionOf(5e299), 500'000'000);
+
+    const double most = std::numeric_limits<double>::max(); // the span itself is not finite
+    SliderScale widest(-most, most, 1);
+    EXPECT_EQ(widest.ValueAt(0), -most);
+    EXPECT_EQ(widest.ValueAt(widest.LastPosition()), most);
+    EXPECT_DOUBLE_EQ(widest.ValueAt(widest.LastPosition() / 2), 0);
+    EXPECT_EQ(widest.PositionOf(0), 500'000'000);
 }
 
 } // namespace

@@ -89,31 +89,6 @@ Editor CreateChoiceEditor(const std::shared_ptr<SettingsField>& field, const Car
     return {box};
 }
 
-Editor CreateArgumentsEditor(const std::shared_ptr<SettingsField>& field, const CardHost& host,
-                             const QString& label) {
-    (void)label;
-    if (!field->Items)
-        throw InvalidDataError("Missing array items for " + field->Id() + ".");
-    if (!field->MaximumItems)
-        throw InvalidDataError("Missing item limit for " + field->Id() + ".");
-    if (!host.CreateArrayItemsEditor)
-        throw InvalidOperationError("The list editor is not available for " + field->Id() + ".");
-    CardHost::ListEditorRequest request{
-        field->Id(),
-        field->Key == "tags" ? QStringLiteral("Tag") : QStringLiteral("Argument"),
-        *field->Items,
-        *field->MaximumItems,
-        false,
-        [field, host](TextArray items) {
-            if (host.ChangesSuppressed && host.ChangesSuppressed())
-                return;
-            field->Items = std::move(items);
-            host.UpdateField(*field, field->Input);
-        },
-    };
-    return {host.CreateArrayItemsEditor(request)};
-}
-
 Editor CreateComposite(const CardHost::FieldEditor& factory, const std::shared_ptr<SettingsField>& field,
                        const QString& label, const std::string& type) {
     if (!factory)
@@ -134,7 +109,7 @@ Editor CreateEditor(const std::shared_ptr<SettingsField>& field, const CardHost&
     if (type == "color")
         return CreateComposite(host.CreateColorInput, field, label, type);
     if (type == "arguments")
-        return CreateArgumentsEditor(field, host, label);
+        return CreateComposite(host.CreateArgumentsInput, field, label, type);
     if (type == "platforms")
         return CreateComposite(host.CreatePlatformsInput, field, label, type);
     if (type == "wait-condition")

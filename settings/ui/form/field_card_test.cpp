@@ -24,7 +24,6 @@ struct RecordingHost {
     bool suppress = false;
     std::vector<std::pair<std::string, NullableText>> updates;
     std::map<const QWidget*, std::string> styles;
-    std::optional<CardHost::ListEditorRequest> listRequest;
     std::vector<std::string> factoryCalls;
 
     CardHost Host() {
@@ -48,10 +47,7 @@ struct RecordingHost {
         host.CreateColorInput = composite("color");
         host.CreatePlatformsInput = composite("platforms");
         host.CreateWaitInput = composite("wait");
-        host.CreateArrayItemsEditor = [this](const CardHost::ListEditorRequest& request) -> QWidget* {
-            listRequest = request;
-            return new QWidget;
-        };
+        host.CreateArgumentsInput = composite("arguments");
         return host;
     }
 };
@@ -95,7 +91,7 @@ TEST_F(FieldCardTest, EveryTypeWordGetsItsEditorAndAutomationId) {
          "wait favorite.wait Wait"},
         {{.section = "picker", .key = "args", .type = std::string("arguments"), .items = TextArray{},
           .maximumItems = 8},
-         "picker.args.Editor", ""},
+         "picker.args.Editor", "arguments picker.args Args"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.automationId + " " + c.spec.type.value_or(""));
@@ -122,13 +118,6 @@ TEST_F(FieldCardTest, DataThatCannotMakeACardFailsNamingTheField) {
         {{.section = "window", .key = "blur", .type = std::nullopt}, "Unsupported settings control: ."},
         {{.section = "window", .key = "blur", .noKind = true}, "Unsupported settings control: ."},
         {{.section = "window", .key = "mode", .type = std::string("choice")}, "Missing choices for window.mode."},
-        {{.section = "picker", .key = "args", .type = std::string("arguments"), .maximumItems = 4},
-         "Missing array items for picker.args."},
-        {{.section = "picker", .key = "args", .type = std::string("arguments"), .items = TextArray{}},
-         "Missing item limit for picker.args."},
-        // Items are checked before the limit.
-        {{.section = "picker", .key = "args", .type = std::string("arguments")},
-         "Missing array items for picker.args."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -140,7 +129,7 @@ TEST_F(FieldCardTest, DataThatCannotMakeACardFailsNamingTheField) {
             EXPECT_EQ(error.Message(), c.message);
         }
         EXPECT_TRUE(recorder_.updates.empty());
-        EXPECT_FALSE(recorder_.listRequest);
+        EXPECT_TRUE(recorder_.factoryCalls.empty());
     }
 }
 
@@ -289,29 +278,11 @@ TEST_F(FieldCardTest, ChoiceShowsTheInputAndWritesOnlyAChosenString) {
     EXPECT_EQ(recorder_.updates.size(), 1u);
 }
 
-TEST_F(FieldCardTest, ArgumentListsReplaceItemsThenReportTheUnchangedInput) {
-    for (const char* key : {"args", "tags"}) {
-        const auto field = MakeField({.section = "picker", .key = key, .type = std::string("arguments"),
-                                      .input = std::string("kept"), .items = TextArray{std::string("-l")},
-                                      .maximumItems = 16});
-        const auto card = Card(field);
-        ASSERT_TRUE(recorder_.listRequest);
-        const auto& request = *recorder_.listRequest;
-        EXPECT_EQ(request.id, field->Id());
-        EXPECT_EQ(request.itemLabel, std::string(key) == "tags" ? "Tag" : "Argument");
-        EXPECT_EQ(request.items, (TextArray{std::string("-l")}));
-        EXPECT_EQ(request.maximumItems, 16);
-        EXPECT_FALSE(request.exitCodes);
-
-        recorder_.suppress = true;
-        request.changed({std::string("ignored")});
-        EXPECT_EQ(field->Items, (TextArray{std::string("-l")}));
-        recorder_.suppress = false;
-        request.changed({std::string("-i"), std::string("-l")});
-        EXPECT_EQ(field->Items, (TextArray{std::string("-i"), std::string("-l")}));
-        ASSERT_FALSE(recorder_.updates.empty());
-        EXPECT_EQ(recorder_.updates.back(), (std::pair<std::string, NullableText>{field->Id(), "kept"}));
-    }
+TEST_F(FieldCardTest, AMissingEditorFactoryIsReported) {
+    CardHost host = recorder_.Host();
+    host.CreateWaitInput = nullptr;
+    const auto field = MakeField({.section = "favorite", .key = "wait", .type = std::string("wait-condition")});
+    EXPECT_THROW(CreateCard(field, host), InvalidOperationError);
 }
 
 } // namespace

@@ -62,7 +62,7 @@ FormPlan PlanForm(const SettingsSnapshot& snapshot, const std::string& currentSe
                   const TextFunction& sectionDescription);
 
 // Field id to the field's state at the last load or save; keys ordinal.
-using Baseline = std::map<std::string, std::string, std::less<>>;
+using Baseline = std::map<std::string, std::string>;
 
 // The baseline of a freshly loaded snapshot, one entry per field, computed
 // before anything is adopted. Throws ArgumentError for a field id that occurs

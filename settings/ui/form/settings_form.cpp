@@ -60,8 +60,8 @@ QString ToQString(const std::string& text) { return QString::fromStdString(text)
 
 } // namespace
 
-SettingsForm::SettingsForm(Elements elements, Host host)
-    : elements_(elements), host_(std::move(host)), holder_(std::make_unique<QWidget>()) {
+SettingsForm::SettingsForm(Elements elements, State state, Host host)
+    : elements_(std::move(elements)), state_(state), host_(std::move(host)), holder_(std::make_unique<QWidget>()) {
     holder_->hide();
     cardHost_ = MakeCardHost();
 }
@@ -75,7 +75,7 @@ SettingsForm::~SettingsForm() {
 CardHost SettingsForm::MakeCardHost() {
     CardHost host = host_.editors;
     host.UpdateField = [this](SettingsField& field, NullableText input) { UpdateField(field, std::move(input)); };
-    host.ChangesSuppressed = [this] { return *elements_.suppressChanges; };
+    host.ChangesSuppressed = [this] { return *state_.suppressChanges; };
     host.Label = host_.Label;
     host.ApplyStyle = host_.ApplyStyle;
     return host;
@@ -83,10 +83,10 @@ CardHost SettingsForm::MakeCardHost() {
 
 void SettingsForm::Adopt(std::shared_ptr<SettingsSnapshot> snapshot) {
     Baseline baseline = ComputeBaseline(*snapshot);
-    SuppressChanges suppress(elements_.suppressChanges);
-    snapshot_ = std::move(snapshot);
+    SuppressChanges suppress(state_.suppressChanges);
+    *state_.loadedSnapshot = std::move(snapshot);
     DropAppearance();
-    baseline_ = std::move(baseline);
+    *state_.baseline = std::move(baseline);
 }
 
 void SettingsForm::DropAppearance() {
@@ -112,13 +112,13 @@ void SettingsForm::ClearFields() {
 }
 
 void SettingsForm::Render(const std::string& currentSection, const QString& searchText) {
-    if (!snapshot_)
+    if (!Snapshot())
         return;
-    SuppressChanges suppress(elements_.suppressChanges);
+    SuppressChanges suppress(state_.suppressChanges);
     const FormPlan plan =
-        PlanForm(*snapshot_, currentSection, searchText.toStdString(), host_.Label, host_.SectionDescription);
-    elements_.heading->setText(ToQString(plan.heading));
-    elements_.pageDescription->setText(ToQString(plan.description));
+        PlanForm(*Snapshot(), currentSection, searchText.toStdString(), host_.Label, host_.SectionDescription);
+    elements_.SetHeading(ToQString(plan.heading));
+    elements_.SetDescription(ToQString(plan.description));
     ClearFields();
 
     if (plan.showPreview && !appearanceCard_)
@@ -186,19 +186,21 @@ void SettingsForm::SetPreviewChild(QWidget* child) {
 }
 
 QWidget* SettingsForm::CreateAppearanceCard() {
-    if (!snapshot_)
+    const auto& snapshot = Snapshot();
+    if (!snapshot)
         throw InvalidOperationError("Settings have not loaded.");
-    const auto theme = RequireField(*snapshot_, "terminal.theme");
-    if (!snapshot_->ThemePreviews)
+    const auto theme = RequireField(*snapshot, "terminal.theme");
+    if (!snapshot->ThemePreviews)
         throw InvalidDataError("The settings backend omitted its theme previews.");
     // The theme preview follows these two fields.
-    RequireField(*snapshot_, "terminal.foreground");
-    RequireField(*snapshot_, "terminal.background");
+    RequireField(*snapshot, "terminal.foreground");
+    RequireField(*snapshot, "terminal.background");
 
     std::unique_ptr<AppearanceControls> controls =
-        host_.CreateAppearance ? host_.CreateAppearance(snapshot_, theme)
-                               : std::make_unique<FieldCardsAppearance>(*snapshot_, cardHost_);
+        host_.CreateAppearance ? host_.CreateAppearance(snapshot, theme)
+                               : std::make_unique<FieldCardsAppearance>(*snapshot, cardHost_);
     auto card = std::make_unique<QFrame>();
+    card->setObjectName(QStringLiteral("AppearanceCard"));
     auto* layout = new QVBoxLayout(card.get());
     layout->setContentsMargins(20, 16, 20, 16);
     host_.ApplyStyle(*card, "SettingsCardStyle");
@@ -230,14 +232,14 @@ QWidget* SettingsForm::CreateFavoritesCard() {
 }
 
 void SettingsForm::RefreshThemePreview() {
-    if (!appearance_ || !snapshot_)
+    if (!appearance_ || !Snapshot())
         return;
-    appearance_->RefreshThemePreview(RequireField(*snapshot_, "terminal.foreground")->Input,
-                                     RequireField(*snapshot_, "terminal.background")->Input);
+    appearance_->RefreshThemePreview(RequireField(*Snapshot(), "terminal.foreground")->Input,
+                                     RequireField(*Snapshot(), "terminal.background")->Input);
 }
 
 void SettingsForm::UpdateField(SettingsField& field, NullableText value) {
-    if (*elements_.suppressChanges)
+    if (*state_.suppressChanges)
         return;
     field.Input = std::move(value);
     const std::string id = field.Id();

@@ -2,8 +2,9 @@
 // The schema-driven form of the settings window in main mode: adopting a
 // snapshot with its saved baseline, rendering the cards of a section or a
 // search, the appearance card and its preview row, the one write path of the
-// draft, and the unsaved-change count. The window keeps its own elements and
-// flags and hands the form the parts it writes.
+// draft, and the unsaved-change count. The window keeps its own state and
+// elements (the loaded snapshot, the baseline, the suppress-changes flag, the
+// page parts) and hands the form the ones it reads and writes.
 
 #include "settings/ui/form/appearance_controls.h"
 #include "settings/ui/form/field_card.h"
@@ -23,11 +24,16 @@ namespace wexen::settings {
 class SettingsForm {
 public:
     struct Elements {
-        QLabel* heading;
-        QLabel* pageDescription;
+        std::function<void(const QString&)> SetHeading;
+        std::function<void(const QString&)> SetDescription;
         QWidget* fieldsPanel;   // a vertical box layout of cards
         QWidget* previewBorder; // holds the live preview in its layout
-        // The window's suppress-changes flag, shared with its section list.
+    };
+    // The window state that the form works on.
+    struct State {
+        std::shared_ptr<SettingsSnapshot>* loadedSnapshot;
+        Baseline* baseline;
+        // Shared with the window's section list.
         bool* suppressChanges;
     };
     struct Host {
@@ -52,7 +58,7 @@ public:
         AppearanceFactory CreateAppearance;
     };
 
-    SettingsForm(Elements elements, Host host);
+    SettingsForm(Elements elements, State state, Host host);
     ~SettingsForm();
     SettingsForm(const SettingsForm&) = delete;
     SettingsForm& operator=(const SettingsForm&) = delete;
@@ -77,17 +83,17 @@ public:
     void UpdateField(SettingsField& field, NullableText value);
 
     // Unsaved changes of the draft against the baseline; never throws.
-    int DirtyCount() const noexcept { return CountUnsavedChanges(snapshot_.get(), baseline_); }
+    int DirtyCount() const noexcept { return CountUnsavedChanges(state_.loadedSnapshot->get(), *state_.baseline); }
 
     // Empties the field list (the load-failure page); the appearance card is
     // kept for the next render.
     void ClearFields();
 
+    // The window has closed: the appearance controls stop their work.
+    void Dispose() { appearance_.reset(); }
+
     // The card host of the form's cards, for the favorites editor's cards.
     const CardHost& Cards() const { return cardHost_; }
-    const std::shared_ptr<SettingsSnapshot>& LoadedSnapshot() const { return snapshot_; }
-    // Field id to saved state; a save overwrites the entries.
-    Baseline& SavedStates() { return baseline_; }
     const QWidget* AppearanceCard() const { return appearanceCard_; }
 
 private:
@@ -98,11 +104,12 @@ private:
     void SetPreviewChild(QWidget* child);
     CardHost MakeCardHost();
 
+    const std::shared_ptr<SettingsSnapshot>& Snapshot() const { return *state_.loadedSnapshot; }
+
     Elements elements_;
+    State state_;
     Host host_;
     CardHost cardHost_;
-    std::shared_ptr<SettingsSnapshot> snapshot_;
-    Baseline baseline_;
     std::unique_ptr<AppearanceControls> appearance_;
     QWidget* appearanceCard_ = nullptr;
     // Keeps the appearance card and the preview parented while they are out

@@ -85,7 +85,9 @@ protected:
     }
     void MakeForm(SettingsForm::Host host) {
         form_ = std::make_unique<SettingsForm>(
-            SettingsForm::Elements{heading_, description_, fields_, preview_, &suppress_}, std::move(host));
+            SettingsForm::Elements{[this](const QString& t) { heading_->setText(t); },
+                                   [this](const QString& t) { description_->setText(t); }, fields_, preview_},
+            SettingsForm::State{&snapshot_, &baseline_, &suppress_}, std::move(host));
     }
     void MakeForm() { MakeForm(Host()); }
 
@@ -103,6 +105,8 @@ protected:
     QLabel* description_;
     QFrame* preview_;
     QWidget* fields_;
+    std::shared_ptr<SettingsSnapshot> snapshot_;
+    Baseline baseline_;
     bool suppress_ = false;
     bool previewRowShown_ = false;
     int noticeCloses_ = 0, statusRefreshes_ = 0, favoriteChanges_ = 0, manageClicks_ = 0;
@@ -137,13 +141,13 @@ TEST_F(SettingsFormTest, EditsReachTheDraftAndTheCountFollowsThem) {
     EXPECT_EQ(form_->DirtyCount(), 2);
     title->setText("Wexen");
     EXPECT_EQ(form_->DirtyCount(), 1);
-    EXPECT_EQ((*form_->LoadedSnapshot()->Fields)[1]->Input, "true");
+    EXPECT_EQ((*snapshot_->Fields)[1]->Input, "true");
 
     // While the form is rebuilt nothing is written.
     suppress_ = true;
-    form_->UpdateField(*(*form_->LoadedSnapshot()->Fields)[0], std::string("ignored"));
+    form_->UpdateField(*(*snapshot_->Fields)[0], std::string("ignored"));
     suppress_ = false;
-    EXPECT_EQ((*form_->LoadedSnapshot()->Fields)[0]->Input, "Wexen");
+    EXPECT_EQ((*snapshot_->Fields)[0]->Input, "Wexen");
 
     // A favorite's field tells the favorites editor instead of the status.
     auto favoriteField = MakeField({.section = "favorite", .key = "name"});
@@ -212,7 +216,7 @@ TEST_F(SettingsFormTest, AFailedAdoptionKeepsEverything) {
     form_->Render("terminal", "");
     const QWidget* card = form_->AppearanceCard();
     Find<QLineEdit>("terminal.foreground")->setText("#102030");
-    const auto previous = form_->LoadedSnapshot();
+    const auto previous = snapshot_;
 
     auto duplicate = MakeSnapshot({MakeField({.section = "window", .key = "a"}),
                                    MakeField({.section = "window", .key = "a"})});
@@ -220,7 +224,7 @@ TEST_F(SettingsFormTest, AFailedAdoptionKeepsEverything) {
     auto listWithoutItems = MakeSnapshot({MakeField({.section = "picker", .key = "args",
                                                      .type = std::string("arguments")})});
     EXPECT_THROW(form_->Adopt(listWithoutItems), InvalidDataError);
-    EXPECT_EQ(form_->LoadedSnapshot(), previous);
+    EXPECT_EQ(snapshot_, previous);
     EXPECT_EQ(form_->AppearanceCard(), card);
     EXPECT_EQ(form_->DirtyCount(), 1);
     EXPECT_FALSE(suppress_);

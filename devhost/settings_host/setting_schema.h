@@ -17,7 +17,7 @@ enum class TextRule {
     Keybinding,  // modifiers and one key joined by "+", such as ctrl+shift+p
 };
 
-struct FieldSpec {
+struct SettingSchema {
     std::string section;
     std::string key;
     std::string type;  // "text", "optional-text", "boolean", "choice", "integer",
@@ -35,15 +35,15 @@ struct FieldSpec {
     std::string Id() const { return section + "." + key; }
 };
 
-inline FieldSpec MakeField(std::string section, std::string key, std::string type, std::string help,
+inline SettingSchema MakeField(std::string section, std::string key, std::string type, std::string help,
                            std::string defaultInput = "") {
-    FieldSpec spec;
-    spec.section = std::move(section);
-    spec.key = std::move(key);
-    spec.type = std::move(type);
-    spec.help = std::move(help);
-    spec.defaultInput = std::move(defaultInput);
-    return spec;
+    SettingSchema schema;
+    schema.section = std::move(section);
+    schema.key = std::move(key);
+    schema.type = std::move(type);
+    schema.help = std::move(help);
+    schema.defaultInput = std::move(defaultInput);
+    return schema;
 }
 
 } // namespace wexen::devhost
