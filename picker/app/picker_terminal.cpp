@@ -1,68 +1,101 @@
 #include "picker/app/picker_terminal.h"
 
-#include "picker/socket.h"
+#include "picker/grid_shapes/grid_shapes.h"
 
-#include <cerrno>
-#include <optional>
-#include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace wexen::picker {
-namespace {
 
-constexpr std::string_view kAlternateScreenOn = "\x1b[?1049h";
-constexpr std::string_view kAlternateScreenOff = "\x1b[?1049l";
-constexpr std::string_view kMouseCaptureOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1015h\x1b[?1006h";
-constexpr std::string_view kMouseCaptureOff = "\x1b[?1006l\x1b[?1015l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
-constexpr std::string_view kHideCursor = "\x1b[?25l";
-constexpr std::string_view kShowCursor = "\x1b[?25h";
+Error terminal_error(const terminal::IoError& error) { return Error(error.message); }
 
-// The terminal settings before raw mode, while the picker holds the terminal.
-std::optional<termios> saved_settings;
+ScreenTerminal::ScreenTerminal(int output_fd, int input_fd)
+    : output_fd_(output_fd), tty_(input_fd) {}
 
-Result<> enable_raw_mode() {
-    termios settings{};
-    if (::tcgetattr(STDIN_FILENO, &settings) != 0)
-        return std::unexpected(os_error(errno));
-    termios raw = settings;
-    ::cfmakeraw(&raw);
-    if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0)
-        return std::unexpected(os_error(errno));
-    saved_settings = settings;
+ScreenTerminal& ScreenTerminal::process() {
+    static ScreenTerminal terminal(STDOUT_FILENO);
+    return terminal;
+}
+
+Result<> ScreenTerminal::flush() {
+    if (auto written = out_.flush_to(output_fd_); !written)
+        return std::unexpected(terminal_error(written.error()));
     return {};
 }
 
-void disable_raw_mode() {
-    if (saved_settings)
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &*saved_settings);
-    saved_settings.reset();
-}
-
-} // namespace
-
-Result<> write_terminal(std::string_view bytes) { return write_all(STDOUT_FILENO, bytes); }
-
-Result<> enter_picker_terminal() {
-    if (auto raw = enable_raw_mode(); !raw)
-        return fail("failed to enable picker raw mode", raw.error());
-    for (std::string_view step : {kAlternateScreenOn, kMouseCaptureOn, kHideCursor, kPaneControlsClaim})
-        if (auto written = write_terminal(step); !written)
-            return written;
+Result<> ScreenTerminal::enter() {
+    if (auto raw = tty_.enable_raw_mode(); !raw)
+        return fail("failed to enable picker raw mode", terminal_error(raw.error()));
+    out_.raw(kEnterAlternateScreen);
+    if (auto flushed = flush(); !flushed) {
+        tty_.disable_raw_mode();
+        return flushed;
+    }
+    entered_ = true;
+    out_.raw(kMouseCaptureOn);
+    out_.raw(kHideCursor);
+    out_.raw(kPaneControlsClaim);
+    if (auto flushed = flush(); !flushed) {
+        leave();
+        return flushed;
+    }
     return {};
 }
 
-void leave_picker_terminal() {
-    for (std::string_view step : {kPaneControlsRelease, kShowCursor, kMouseCaptureOff, kAlternateScreenOff})
-        (void)write_terminal(step);
-    disable_raw_mode();
+void ScreenTerminal::release_screen() {
+    out_.raw(kEndSynchronizedUpdate);
+    out_.raw(kPaneControlsRelease);
+    out_.raw(kShowCursor);
+    if (!flush())
+        return;
+    out_.raw(kMouseCaptureOff);
+    out_.raw(kLeaveAlternateScreen);
+    (void)flush();
 }
 
-Result<TerminalSize> terminal_size() {
-    winsize size{};
-    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0)
-        return std::unexpected(os_error(errno));
-    return TerminalSize{size.ws_col, size.ws_row};
+void ScreenTerminal::leave() {
+    out_.clear(); // whatever a failed frame left queued
+    if (entered_)
+        release_screen();
+    entered_ = false;
+    tty_.disable_raw_mode();
 }
+
+Result<terminal::TerminalSize> ScreenTerminal::size() {
+    auto size = tty_.size();
+    if (!size)
+        return std::unexpected(terminal_error(size.error()));
+    return *size;
+}
+
+Result<PanelLayout> ScreenTerminal::draw_frame(const FrameInputs& inputs) {
+    auto pane = size();
+    if (!pane)
+        return std::unexpected(pane.error());
+    auto layout = render_frame(out_, *pane, inputs, grid_shapes_enabled());
+    if (!layout) {
+        out_.clear();
+        return std::unexpected(terminal_error(layout.error()));
+    }
+    if (auto flushed = flush(); !flushed)
+        return std::unexpected(flushed.error());
+    return *layout;
+}
+
+Result<std::optional<terminal::Event>> ScreenTerminal::poll_event(std::chrono::milliseconds timeout) {
+    if (!events_) {
+        auto fd = tty_.input_fd();
+        if (!fd)
+            return std::unexpected(terminal_error(fd.error()));
+        events_.emplace(*fd);
+    }
+    auto event = events_->poll(timeout);
+    if (!event)
+        return std::unexpected(terminal_error(event.error()));
+    return std::move(*event);
+}
+
+Result<> enter_picker_terminal() { return ScreenTerminal::process().enter(); }
+void leave_picker_terminal() { ScreenTerminal::process().leave(); }
+Result<TerminalSize> terminal_size() { return ScreenTerminal::process().size(); }
 
 } // namespace wexen::picker

@@ -27,7 +27,7 @@ TEST(PickerDemoHost, RunsTheChosenFavoriteInItsDirectoryAndWaitsForAKey) {
     PtyPicker demo({"picker-demo", "--config", config.string()}, picker_environment(dir.string(), {}), host_program());
     ASSERT_TRUE(demo.wait_for_output("Echo"));
     demo.type("\x1b[B"); // down to the favorite
-    ASSERT_TRUE(demo.wait_for_output("> Echo"));
+    ASSERT_TRUE(demo.wait_for_output("\x1b[38;5;14m\x1b[1mEcho")); // the selected row: bold cyan
     demo.type("\r");
     ASSERT_TRUE(demo.wait_for_output("[Process exited with code 4]"));
     demo.type("x");

@@ -72,6 +72,7 @@ Finished run_with_pipes(const std::vector<std::string>& arguments, const Environ
     pid_t pid = ::fork();
     if (pid == 0) {
         int null = ::open("/dev/null", O_RDONLY);
+        ::setsid(); // no controlling terminal: the picker finds none to claim
         ::dup2(null, 0);
         ::dup2(out[1], 1);
         ::dup2(err[1], 2);

@@ -137,7 +137,8 @@ TEST_F(PickerEndToEnd, FailedClaimIsReportedWithoutReleaseSteps) {
     TestHost host(HostScript{});
     Finished run = run_with_pipes({}, env(host.endpoint())); // standard input is not a terminal
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err, "wexen-picker: failed to enable picker raw mode: Inappropriate ioctl for device (os error 25)\n");
+    // Standard input is not a terminal and there is no controlling one to open.
+    EXPECT_EQ(run.err, "wexen-picker: failed to enable picker raw mode: No such device or address (os error 6)\n");
     EXPECT_EQ(run.out, "");
 }
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <poll.h>
 #include <unistd.h>
+#include <utility>
 
 namespace wexen::picker::testing {
 namespace {
@@ -98,10 +99,16 @@ void TestHost::serve() {
     while (auto body = read_body(connection.fd())) {
         received_.push_back(*body);
         auto message = nlohmann::json::parse(*body, nullptr, false);
-        if (script_.accept_launches && message.is_object() && message.value("type", "") == "select") {
-            nlohmann::json answer = {{"version", 1}, {"type", "launch-accepted"}, {"request_id", message["request_id"]}};
-            (void)write_frame_body(connection.fd(), answer.dump());
+        if (!message.is_object() || message.value("type", "") != "select")
+            continue;
+        nlohmann::json answer = {{"version", 1}, {"type", "launch-accepted"}, {"request_id", message["request_id"]}};
+        if (script_.reject_first) {
+            answer["type"] = "launch-rejected";
+            answer["message"] = *std::exchange(script_.reject_first, std::nullopt);
+        } else if (!script_.accept_launches) {
+            continue;
         }
+        (void)write_frame_body(connection.fd(), answer.dump());
     }
 }
 

@@ -15,6 +15,8 @@ struct HostScript {
     std::optional<std::string> ready = R"({"version":1,"type":"ready","launch_mode":"normal"})";
     bool close_after_ready = false;
     bool accept_launches = true; // answer each select with launch-accepted
+    // Answer the first select with launch-rejected and this message instead.
+    std::optional<std::string> reject_first = std::nullopt;
 };
 
 class TestHost {

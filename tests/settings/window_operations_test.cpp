@@ -116,6 +116,22 @@ TEST_F(WindowOperations, FailedFirstStartIsRetriedWithANewBackend) {
     }
 }
 
+// A start that failed without faulting its client left no backend to ask:
+// Reload replaces that client too instead of failing with it forever.
+TEST_F(WindowOperations, FailedStartWithoutAFaultIsRetriedWithANewClient) {
+    Open(Backend("doc", {}), false, {kUnusableClient});
+    WaitIdle();
+    ASSERT_TRUE(Notice().IsOpen());
+    EXPECT_FALSE(window_->ClientFaulted());
+    EXPECT_FALSE(Notice().Message().endsWith(kDraftKept));
+    FindById<QPushButton>(*window_, "Reload")->click();
+    WaitUntil([&] { return window_->ActiveSnapshot() != nullptr; });
+    WaitIdle();
+    EXPECT_FALSE(Notice().IsOpen());
+    EXPECT_EQ(clientsMade_, 2);
+    EXPECT_EQ(Processes("doc"), 1);
+}
+
 // A backend that reported an error at start-up is still running: Reload asks it.
 TEST_F(WindowOperations, FailedFirstLoadWithALiveBackendSendsReload) {
     const std::string doc = Script("doc", {"record " + PathOf("doc.log"),
@@ -226,6 +242,8 @@ TEST_F(WindowOperations, BackendErrorOnSaveKeepsTheDraft) {
     EXPECT_EQ(Status(), "1 unsaved change");
     EXPECT_TRUE(Enabled("Save"));
     EXPECT_FALSE(window_->ClientFaulted());
+    EXPECT_NE(ReadDiagnosticLog().find("BackendException: window.opacity must be between 0 and 1."),
+              std::string::npos);
 }
 
 TEST_F(WindowOperations, BackendDyingMidSaveThenReloadReconnects) {

@@ -200,6 +200,7 @@ QWidget* SettingsForm::CreateAppearanceCard() {
         host_.CreateAppearance ? host_.CreateAppearance(snapshot, theme)
                                : std::make_unique<FieldCardsAppearance>(*snapshot, cardHost_);
     auto card = std::make_unique<QFrame>();
+    card->setObjectName(QStringLiteral("AppearanceCard"));
     auto* layout = new QVBoxLayout(card.get());
     layout->setContentsMargins(20, 16, 20, 16);
     host_.ApplyStyle(*card, "SettingsCardStyle");

@@ -1,4 +1,4 @@
-#include "picker/app/screen_terminal.h"
+#include "picker/app/picker_terminal.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +51,8 @@ TEST(ScreenTerminal, ClaimsAndReleasesWithTheExactSequences) {
     ASSERT_TRUE(screen.enter());
     EXPECT_TRUE(pty.raw());
     EXPECT_EQ(pty.read_all(), "\x1b[?1049h\x1b[?1000h\x1b[?1006h\x1b[?25l\x1b]777;wexen;1;pane-controls;claim\x1b\\");
-    EXPECT_EQ(kClaimSequence.size(), 35u);
-    EXPECT_EQ(kReleaseSequence.size(), 37u);
+    EXPECT_EQ(kPaneControlsClaim.size(), 35u);
+    EXPECT_EQ(kPaneControlsRelease.size(), 37u);
 
     screen.leave();
     EXPECT_FALSE(pty.raw());

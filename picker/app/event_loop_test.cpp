@@ -1,4 +1,4 @@
-#include "picker/app/picker_loop.h"
+#include "picker/app/event_loop.h"
 
 #include "picker/app/screen_model.h"
 #include "picker/channel.h"
