@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 namespace wexen::devhost {
 namespace {
@@ -28,8 +29,14 @@ void QtMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
 
 void EnsureGuiRuntime() {
     if (application || QGuiApplication::instance()) return;
-    // No display is needed: fonts and images are drawn into memory.
-    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // No display is needed: fonts and images are drawn into memory. A platform
+    // inherited from the editor is kept while a display exists for it;
+    // without one Qt would abort the host.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (!platform || !*platform || (!display && std::string_view(platform).find("offscreen") == std::string_view::npos &&
+                                    std::string_view(platform) != "minimal"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     qInstallMessageHandler(QtMessage);
     application = std::make_unique<QGuiApplication>(guiArgc, guiArgv);
 }

@@ -9,6 +9,7 @@
 #include <QDir>
 
 #include <sys/stat.h>
+#include <typeinfo>
 #include <utility>
 
 namespace wexen::settings {
@@ -59,11 +60,13 @@ IoError BackendClient::Core::Unavailable() {
 }
 
 bool BackendClient::Core::IsTransportError(const std::exception& error) {
-    return dynamic_cast<const IoError*>(&error) || dynamic_cast<const InvalidDataError*>(&error) ||
-           dynamic_cast<const JsonError*>(&error) || dynamic_cast<const ObjectDisposedError*>(&error) ||
-           (dynamic_cast<const SystemError*>(&error) && !dynamic_cast<const TimeoutError*>(&error) &&
-            !dynamic_cast<const ArgumentError*>(&error) && !dynamic_cast<const InvalidOperationError*>(&error) &&
-            !dynamic_cast<const AccessDeniedError*>(&error));
+    if (dynamic_cast<const IoError*>(&error) || dynamic_cast<const InvalidDataError*>(&error) ||
+        dynamic_cast<const JsonError*>(&error) || dynamic_cast<const ObjectDisposedError*>(&error))
+        return true;
+    // SystemError is also the base of time-out, argument, invalid-operation
+    // and access-denied errors, which are not transport errors; a plain one
+    // (the platform's process creation failing) is.
+    return typeid(error) == typeid(SystemError);
 }
 
 std::exception_ptr BackendClient::Core::Cancelled(std::exception_ptr cancellation, const std::string& action,
@@ -96,7 +99,8 @@ std::shared_ptr<SettingsSnapshot> BackendClient::Core::RequireSnapshot(const Bac
 
 void BackendClient::Core::Launch(const std::string& documentPath, bool picker) {
     if (!IsFile(backendPath))
-        throw FileNotFoundError(std::string("Keep the settings folder alongside ") + kBackendFileName + ".");
+        // The text names the host as users know it, on every platform.
+        throw FileNotFoundError("Keep the settings folder alongside wexen.exe.");
     std::vector<std::string> arguments{"--settings-host", documentPath};
     if (picker)
         arguments.emplace_back("--picker");

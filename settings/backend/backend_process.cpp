@@ -1,6 +1,7 @@
 #include "settings/backend/backend_process.h"
 
 #include "settings/backend/errors.h"
+#include "settings/backend/platform_error.h"
 
 #include <array>
 #include <cerrno>
@@ -17,8 +18,6 @@ extern char** environ;
 namespace wexen::settings {
 
 namespace {
-
-std::string PlatformText(int error) { return std::string(std::strerror(error)) + "."; }
 
 struct Pipe {
     int read = -1;
@@ -41,7 +40,7 @@ public:
     Pipe MakePipe() {
         int ends[2];
         if (::pipe2(ends, O_CLOEXEC) != 0)
-            throw SystemError(PlatformText(errno));
+            throw SystemError(PlatformErrorText(errno));
         fds.push_back(ends[0]);
         fds.push_back(ends[1]);
         return {ends[0], ends[1]};
@@ -87,7 +86,7 @@ std::shared_ptr<BackendProcess> BackendProcess::Start(const std::string& executa
     pid_t pid = -1;
     const int failed = ::posix_spawn(&pid, executable.c_str(), &spawn.actions, &spawn.attributes, argv.data(), environ);
     if (failed != 0)
-        throw SystemError(PlatformText(failed));
+        throw SystemError(PlatformErrorText(failed));
     return std::shared_ptr<BackendProcess>(new BackendProcess(
         pid, spawn.Release(input.write), spawn.Release(output.read), spawn.Release(error.read)));
 }
@@ -140,7 +139,7 @@ bool BackendProcess::WaitForExit(std::chrono::milliseconds timeout) {
 void BackendProcess::Kill() {
     // The pid cannot have been reused: it stays ours until we reap it.
     if (!HasExited() && ::kill(pid_, SIGKILL) != 0 && errno != ESRCH)
-        throw SystemError(PlatformText(errno));
+        throw SystemError(PlatformErrorText(errno));
 }
 
 } // namespace wexen::settings

@@ -10,6 +10,15 @@ namespace {
 
 using Core = BackendClient::Core;
 
+// Requests are built here, outside coroutines, and reach them as named
+// objects: g++ 12 miscompiles an aggregate built in parentheses from a string
+// literal when it is a coroutine's argument or lives in a co_await expression.
+BackendRequest ActionRequest(std::string action) {
+    BackendRequest request{};
+    request.Action = std::move(action);
+    return request;
+}
+
 std::vector<FieldInput> SaveForms(const std::optional<SettingsFieldList>& fields) {
     std::vector<FieldInput> inputs;
     if (fields) {
@@ -22,8 +31,11 @@ std::vector<FieldInput> SaveForms(const std::optional<SettingsFieldList>& fields
 }
 
 BackendRequest SaveRequest(const SettingsSnapshot& snapshot) {
-    if (snapshot.Document == "terminal")
-        return BackendRequest("save", SaveForms(snapshot.Fields));
+    BackendRequest request = ActionRequest("save");
+    if (snapshot.Document == "terminal") {
+        request.Fields = SaveForms(snapshot.Fields);
+        return request;
+    }
     if (snapshot.Document == "picker") {
         if (!snapshot.Favorites)
             throw InvalidDataError("The settings backend omitted its favorites.");
@@ -37,9 +49,9 @@ BackendRequest SaveRequest(const SettingsSnapshot& snapshot) {
                 fields = SaveForms(favorite->Fields);
             favorites.emplace_back(favorite->Id, std::move(fields));
         }
-        return BackendRequest("save", std::nullopt, std::move(favorites));
+        request.Favorites = std::move(favorites);
     }
-    return BackendRequest("save");
+    return request;
 }
 
 QCoro::Task<std::shared_ptr<SettingsSnapshot>> SnapshotExchange(std::shared_ptr<Core> core, BackendRequest request) {
@@ -47,20 +59,19 @@ QCoro::Task<std::shared_ptr<SettingsSnapshot>> SnapshotExchange(std::shared_ptr<
     co_return core->RequireSnapshot(response);
 }
 
-QCoro::Task<void> OpenFile(std::shared_ptr<Core> core) {
-    co_await Core::SendAsync(core, BackendRequest("open-file"));
+QCoro::Task<void> OpenFile(std::shared_ptr<Core> core, BackendRequest request) {
+    co_await Core::SendAsync(core, std::move(request));
 }
 
-QCoro::Task<std::vector<FontFamilyInfo>> FontCatalog(std::shared_ptr<Core> core) {
-    const BackendResponse response = co_await Core::SendAsync(core, BackendRequest("font-catalog"));
+QCoro::Task<std::vector<FontFamilyInfo>> FontCatalog(std::shared_ptr<Core> core, BackendRequest request) {
+    const BackendResponse response = co_await Core::SendAsync(core, std::move(request));
     if (!response.FontCatalog)
         throw core->InvalidResponse("The settings backend omitted its font catalog.");
     co_return std::vector<FontFamilyInfo>(*response.FontCatalog);
 }
 
-QCoro::Task<FontPreviewImage> FontPreview(std::shared_ptr<Core> core, FontPreviewInput input) {
-    const BackendResponse response =
-        co_await Core::SendAsync(core, BackendRequest("font-preview", std::nullopt, std::nullopt, std::move(input)));
+QCoro::Task<FontPreviewImage> FontPreview(std::shared_ptr<Core> core, BackendRequest request) {
+    const BackendResponse response = co_await Core::SendAsync(core, std::move(request));
     if (!response.FontPreview)
         throw core->InvalidResponse("The settings backend omitted its font preview.");
     co_return FontPreviewImage(*response.FontPreview);
@@ -77,15 +88,24 @@ QCoro::Task<std::shared_ptr<SettingsSnapshot>> BackendClient::SaveAsync(const Se
 }
 
 QCoro::Task<std::shared_ptr<SettingsSnapshot>> BackendClient::ReloadAsync() {
-    return SnapshotExchange(core_, BackendRequest("reload"));
+    BackendRequest request = ActionRequest("reload");
+    return SnapshotExchange(core_, std::move(request));
 }
 
-QCoro::Task<void> BackendClient::OpenFileAsync() { return OpenFile(core_); }
+QCoro::Task<void> BackendClient::OpenFileAsync() {
+    BackendRequest request = ActionRequest("open-file");
+    return OpenFile(core_, std::move(request));
+}
 
-QCoro::Task<std::vector<FontFamilyInfo>> BackendClient::FontCatalogAsync() { return FontCatalog(core_); }
+QCoro::Task<std::vector<FontFamilyInfo>> BackendClient::FontCatalogAsync() {
+    BackendRequest request = ActionRequest("font-catalog");
+    return FontCatalog(core_, std::move(request));
+}
 
 QCoro::Task<FontPreviewImage> BackendClient::FontPreviewAsync(FontPreviewInput input) {
-    return FontPreview(core_, std::move(input));
+    BackendRequest request = ActionRequest("font-preview");
+    request.Preview = std::move(input);
+    return FontPreview(core_, std::move(request));
 }
 
 } // namespace wexen::settings

@@ -14,4 +14,5 @@ list(APPEND WEXEN_BACKEND_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/async_gate_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frame_io_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/backend_process_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/error_drain_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/error_drain_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/backend_client_test.cpp)

@@ -1,5 +1,7 @@
 #include "settings/backend/error_drain.h"
 
+#include "settings/backend/platform_error.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -44,7 +46,7 @@ void Drain(DrainState& state) {
         if (::poll(watched, 2, -1) < 0) {
             if (errno == EINTR)
                 continue;
-            throw IoError(std::string(std::strerror(errno)) + ".");
+            throw IoError(PlatformErrorText(errno));
         }
         if (state.lifetime.IsCancellationRequested())
             return;
@@ -54,7 +56,7 @@ void Drain(DrainState& state) {
         if (got < 0) {
             if (errno == EINTR || errno == EAGAIN)
                 continue;
-            throw IoError(std::string(std::strerror(errno)) + ".");
+            throw IoError(PlatformErrorText(errno));
         }
         if (got == 0) {
             if (!pending.empty())
@@ -92,7 +94,7 @@ void StartErrorDrain(int fd, CancellationToken lifetime, DiagnosticWriter write)
     if (wake < 0) {
         const int error = errno;
         ::close(fd);
-        throw SystemError(std::string(std::strerror(error)) + ".");
+        throw SystemError(PlatformErrorText(error));
     }
     auto state = std::make_shared<DrainState>(fd, wake, lifetime, std::move(write));
     auto registration = lifetime.Register([state] {

@@ -1,6 +1,7 @@
 #include "settings/backend/pipe_end.h"
 
 #include "settings/backend/errors.h"
+#include "settings/backend/platform_error.h"
 #include "settings/backend/event_loop.h"
 
 #include <QSocketNotifier>
@@ -18,8 +19,6 @@
 namespace wexen::settings {
 
 namespace {
-
-std::string PlatformText(int error) { return std::string(std::strerror(error)) + "."; }
 
 // write(2) with SIGPIPE blocked on this thread; a SIGPIPE that the write
 // raised is taken back from the pending set, so a vanished reader gives EPIPE
@@ -132,7 +131,7 @@ void PipeEnd::Close() {
         pending_->Abort();
     const int fd = std::exchange(fd_, -1);
     if (::close(fd) != 0 && errno != EINTR)
-        throw IoError(PlatformText(errno));
+        throw IoError(PlatformErrorText(errno));
 }
 
 void PipeEnd::ThrowIfClosed() const {
@@ -154,7 +153,7 @@ QCoro::Task<void> PipeEnd::ReadExactlyAsync(std::span<std::byte> buffer, Cancell
             Readiness readable(*this, QSocketNotifier::Read, token);
             co_await readable;
         } else if (errno != EINTR) {
-            throw IoError(PlatformText(errno));
+            throw IoError(PlatformErrorText(errno));
         }
     }
 }
@@ -171,7 +170,7 @@ QCoro::Task<void> PipeEnd::WriteAllAsync(std::span<const std::byte> data, Cancel
             Readiness writable(*this, QSocketNotifier::Write, token);
             co_await writable;
         } else if (errno != EINTR) {
-            throw IoError(PlatformText(errno));
+            throw IoError(PlatformErrorText(errno));
         }
     }
 }

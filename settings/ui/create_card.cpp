@@ -1,48 +1,106 @@
-// SettingsWindow: the card of one field: its label and help beside an editor
-// that writes the draft through UpdateField.
+// SettingsWindow: the form that renders the snapshot's fields, the cards of
+// the fields with their editors, and the favorites window behind "Manage
+// favorites...".
 #include "settings/ui/settings_window.h"
 
+#include "settings/ui/controls/elided_label.h"
+#include "settings/ui/controls/notice_bar.h"
+#include "settings/ui/controls/toggle_switch.h"
+#include "settings/ui/editors/array_items_editor.h"
+#include "settings/ui/editors/color_input.h"
+#include "settings/ui/editors/editor_host.h"
+#include "settings/ui/editors/list_inputs.h"
+#include "settings/ui/editors/numeric_input.h"
+#include "settings/ui/form/settings_form.h"
+
+#include <QBoxLayout>
 #include <QFrame>
-#include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace wexen::settings {
 
+namespace {
+
+// The window as the editors see it.
+class WindowEditorHost : public EditorHost {
+public:
+    WindowEditorHost(std::function<void(SettingsField&, NullableText)> update, const bool& suppressChanges,
+                     std::function<void(std::exception_ptr)> showError)
+        : update_(std::move(update)), suppressChanges_(suppressChanges), showError_(std::move(showError)) {}
+
+    void UpdateField(SettingsField& field, NullableText input) override { update_(field, std::move(input)); }
+    bool ChangesSuppressed() const override { return suppressChanges_; }
+    void ShowError(std::exception_ptr error) override { showError_(error); }
+
+private:
+    std::function<void(SettingsField&, NullableText)> update_;
+    const bool& suppressChanges_;
+    std::function<void(std::exception_ptr)> showError_;
+};
+
+} // namespace
+
+void SettingsWindow::BuildForm() {
+    auto host = std::make_unique<WindowEditorHost>(
+        [this](SettingsField& field, NullableText input) { form_->UpdateField(field, std::move(input)); },
+        suppressChanges_, [this](std::exception_ptr error) { ShowError(error); });
+    EditorHost& editors = *host;
+    editorHost_ = std::move(host);
+
+    SettingsForm::Host formHost;
+    formHost.Label = [](const std::string& key) { return Label(key); };
+    formHost.SectionDescription = [](const std::string& key) { return SectionDescription(key); };
+    formHost.ApplyStyle = [](QWidget& widget, std::string_view key) { ApplyStyle(widget, ThemeStyle(key)); };
+    formHost.editors.CreateToggle = [](const QString& onContent, const QString& offContent) -> QAbstractButton* {
+        auto* toggle = new ToggleSwitch;
+        toggle->SetOnContent(onContent);
+        toggle->SetOffContent(offContent);
+        return toggle;
+    };
+    formHost.editors.CreateNumericInput = [&editors](std::shared_ptr<SettingsField> field, const QString& label) {
+        return CreateNumericInput(editors, std::move(field), label);
+    };
+    formHost.editors.CreateColorInput = [&editors](std::shared_ptr<SettingsField> field, const QString& label) {
+        return CreateColorInput(editors, std::move(field), label);
+    };
+    formHost.editors.CreateArrayItemsEditor = [&editors](const CardHost::ListEditorRequest& request) -> QWidget* {
+        return new ArrayItemsEditor(request.id, request.itemLabel, request.items, request.maximumItems,
+                                    request.exitCodes, ItemsWriter(editors, request.field));
+    };
+    formHost.editors.CreatePlatformsInput = [&editors](std::shared_ptr<SettingsField> field, const QString&) {
+        return CreatePlatformsInput(editors, std::move(field));
+    };
+    formHost.editors.CreateWaitInput = [&editors](std::shared_ptr<SettingsField> field, const QString&) {
+        return CreateWaitInput(editors, std::move(field));
+    };
+    formHost.ShowPreviewRow = [this](bool show) {
+        previewBorder_->setVisible(show);
+        contentGridLayout_->setStretch(0, show ? 1 : 0);
+        contentGridLayout_->setSpacing(show ? 8 : 0);
+    };
+    formHost.CloseSuccessNotice = [this] {
+        if (noticeBar_->IsOpen() && noticeBar_->Severity() == NoticeSeverity::Success)
+            noticeBar_->SetOpen(false);
+    };
+    formHost.RefreshStatus = [this] { RefreshStatus(); };
+    // Until the favorites editor takes them, a favorite's edits refresh the status.
+    formHost.FavoriteFieldChanged = [this] { RefreshStatus(); };
+    formHost.ManageFavorites = [this] { ManageFavorites(); };
+
+    form_ = std::make_unique<SettingsForm>(
+        SettingsForm::Elements{[this](const QString& text) { heading_->setText(text); },
+                               [this](const QString& text) { pageDescription_->setText(text); }, fieldsPanel_,
+                               previewBorder_},
+        SettingsForm::State{&loadedSnapshot_, &baseline_, &suppressChanges_}, std::move(formHost));
+}
+
 QWidget* SettingsWindow::CreateCard(const std::shared_ptr<SettingsField>& field) {
-    auto* card = new QFrame;
-    ApplyStyle(*card, ThemeStyle("SettingsCardStyle"));
-    auto* grid = new QGridLayout(card);
-    grid->setContentsMargins(20, 16, 20, 16);
-    grid->setHorizontalSpacing(24);
-    grid->setColumnStretch(0, 1);
+    return settings::CreateCard(field, form_->Cards());
+}
 
-    const QString label = QString::fromStdString(field->Key ? Label(*field->Key) : "");
-    auto* labels = new QVBoxLayout;
-    labels->setSpacing(6);
-    auto* title = new QLabel(label, card);
-    title->setTextFormat(Qt::PlainText);
-    QFont font = title->font();
-    font.setWeight(QFont::DemiBold);
-    title->setFont(font);
-    auto* help = new QLabel(QString::fromStdString(field->Help.value_or("")), card);
-    help->setTextFormat(Qt::PlainText);
-    help->setWordWrap(true);
-    ApplyStyle(*help, ThemeStyle("SettingsSecondaryTextStyle"));
-    labels->addWidget(title);
-    labels->addWidget(help);
-    grid->addLayout(labels, 0, 0, Qt::AlignVCenter);
-
-    auto* editor = new QLineEdit(QString::fromStdString(field->Input.value_or("")), card);
-    editor->setObjectName(QString::fromStdString(field->Id()));
-    editor->setAccessibleName(label);
-    editor->setAccessibleDescription(QString::fromStdString(field->Help.value_or("")));
-    editor->setFixedWidth(240);
-    connect(editor, &QLineEdit::textEdited, this,
-            [this, field](const QString& text) { UpdateField(field, text.toStdString()); });
-    grid->addWidget(editor, 0, 1, Qt::AlignVCenter);
-    return card;
+void SettingsWindow::ManageFavorites() {
+    settings::ManageFavorites(favoritesProcess_, !busy_ && !dialogOpen_, pickerPath_, IsOperationalError,
+                              [this](std::exception_ptr error) { ShowError(error); });
 }
 
 } // namespace wexen::settings

@@ -8,6 +8,7 @@
 #include "settings/backend/backend_json.h"
 #include "settings/backend/errors.h"
 #include "settings/ui/controls/notice_bar.h"
+#include "settings/ui/form/settings_form.h"
 
 namespace wexen::settings {
 
@@ -41,27 +42,25 @@ std::map<std::string, std::string> SettingsWindow::BaselineOf(const SettingsSnap
         baseline[kFavoritesKey] = FavoritesState(snapshot);
         return baseline;
     }
-    if (snapshot.Fields)
-        for (const auto& field : *snapshot.Fields) {
-            if (!field)
-                continue;
-            if (!baseline.emplace(field->Id(), field->State()).second)
-                throw ArgumentError("The settings backend sent the field " + field->Id() +
-                                    " more than once.");
-        }
-    return baseline;
+    return ComputeBaseline(snapshot);
 }
 
 void SettingsWindow::LoadSnapshot(std::shared_ptr<SettingsSnapshot> snapshot) {
-    // The baseline is computed first, so a snapshot that fails changes nothing.
-    auto baseline = BaselineOf(*snapshot);
-    suppressChanges_ = true;
-    loadedSnapshot_ = std::move(snapshot);
-    baseline_ = std::move(baseline);
-    if (!pickerPath_ && loadedSnapshot_->PickerPath)
+    if (pickerPage_) {
+        // The baseline is computed first, so a snapshot that fails changes nothing.
+        auto baseline = BaselineOf(*snapshot);
+        suppressChanges_ = true;
+        loadedSnapshot_ = std::move(snapshot);
+        baseline_ = std::move(baseline);
+        suppressChanges_ = false;
+    } else {
+        // All or nothing: a snapshot that fails leaves the previous draft.
+        form_->Adopt(std::move(snapshot));
+    }
+    // A favorites path given on the command line is never replaced; an empty one counts as none.
+    if (IsMissingPath(pickerPath_) && loadedSnapshot_->PickerPath)
         pickerPath_ = loadedSnapshot_->PickerPath;
     noticeBar_->SetOpen(false);
-    suppressChanges_ = false;
     RenderFields();
     RefreshStatus();
 }
@@ -78,32 +77,10 @@ void SettingsWindow::AdoptSavedBaseline(const SettingsSnapshot& saved) {
 }
 
 void SettingsWindow::UpdateField(const std::shared_ptr<SettingsField>& field, const std::string& value) {
-    if (suppressChanges_)
-        return;
-    field->Input = value;
-    if (noticeBar_->IsOpen() && noticeBar_->Severity() == NoticeSeverity::Success)
-        noticeBar_->SetOpen(false);
-    RefreshStatus();
+    form_->UpdateField(*field, value);
 }
 
-int SettingsWindow::MainDirtyCount() const {
-    if (!loadedSnapshot_ || !loadedSnapshot_->Fields)
-        return 0;
-    int count = 0;
-    for (const auto& field : *loadedSnapshot_->Fields) {
-        if (!field)
-            continue;
-        // A field without a baseline entry, or whose state fails, counts as changed.
-        const auto entry = baseline_.find(field->Id());
-        try {
-            if (entry == baseline_.end() || entry->second != field->State())
-                ++count;
-        } catch (const Exception&) {
-            ++count;
-        }
-    }
-    return count;
-}
+int SettingsWindow::MainDirtyCount() const { return form_->DirtyCount(); }
 
 int SettingsWindow::DirtyCount() const {
     if (!pickerPage_)

@@ -25,6 +25,21 @@ QCoro::Task<> SettingsWindow::Guarded(QCoro::Task<> operation) {
     OperationEnded();
 }
 
+void SettingsWindow::RunHandler(const std::function<void()>& handler) {
+    std::exception_ptr escaped;
+    try {
+        handler();
+    } catch (...) {
+        escaped = std::current_exception();
+    }
+    if (!escaped)
+        return;
+    if (IsOperationalError(escaped))
+        ShowError(escaped);
+    else
+        ReportUnhandledError(escaped);
+}
+
 void SettingsWindow::OperationEnded() {
     --pendingOperations_;
     CheckFinished();

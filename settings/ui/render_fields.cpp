@@ -4,6 +4,7 @@
 
 #include "settings/ui/controls/content_host.h"
 #include "settings/ui/controls/elided_label.h"
+#include "settings/ui/form/settings_form.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -31,53 +32,36 @@ std::vector<std::shared_ptr<SettingsField>> Fields(const SettingsSnapshot& snaps
 }
 
 bool Matches(const SettingsField& field, const QString& query) {
-    const QString text = QString::fromStdString(field.Id()) + " " +
-                         QString::fromStdString(field.Key ? SettingsWindow::Label(*field.Key) : "") +
-                         " " + QString::fromStdString(field.Help.value_or(""));
-    return text.contains(query, Qt::CaseInsensitive);
+    return MatchesQuery(field, query.toStdString(), [](const std::string& key) { return SettingsWindow::Label(key); });
 }
 
 } // namespace
 
-void SettingsWindow::ClearFieldsPanel() {
-    QLayout* layout = fieldsPanel_->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
+void SettingsWindow::ClearFieldsPanel() { form_->ClearFields(); }
 
 void SettingsWindow::RenderFields() {
     if (closed_ || !loadedSnapshot_)
         return;
     contentHost_->SetContent(contentGrid_);
+    if (!pickerPage_) {
+        form_->Render(currentSection_, searchBox_->text());
+        return;
+    }
     suppressChanges_ = true;
     struct Clear {
         bool& flag;
         ~Clear() { flag = false; }
     } clear{suppressChanges_};
 
+    // Until the favorites editor owns this page: every field of the document
+    // and of its favorites, filtered by the search.
     const QString query = searchBox_->text().trimmed();
     std::vector<std::shared_ptr<SettingsField>> visible;
-    for (const auto& field : Fields(*loadedSnapshot_, pickerPage_)) {
-        const bool shown = query.isEmpty() ? pickerPage_ || field->Section == currentSection_
-                                           : Matches(*field, query);
-        if (shown)
+    for (const auto& field : Fields(*loadedSnapshot_, pickerPage_))
+        if (query.isEmpty() || Matches(*field, query))
             visible.push_back(field);
-    }
-    if (pickerPage_) {
-        pageDescription_->setText("Edit details, launch settings, and availability. Changes apply "
-                                  "the next time the picker opens.");
-    } else if (!query.isEmpty()) {
-        heading_->setText("Search results");
-        pageDescription_->setText(QString::number(visible.size()) + " matching settings");
-    } else {
-        heading_->setText(QString::fromStdString(Label(currentSection_)));
-        pageDescription_->setText(QString::fromStdString(SectionDescription(currentSection_)));
-    }
+    pageDescription_->setText("Edit details, launch settings, and availability. Changes apply "
+                              "the next time the picker opens.");
     ClearFieldsPanel();
     PresentPreview(false);
     for (const auto& field : visible)
@@ -90,10 +74,6 @@ void SettingsWindow::RenderFields() {
     }
 }
 
-void SettingsWindow::PresentPreview(bool show) {
-    previewBorder_->setVisible(show);
-    contentGridLayout_->setStretch(0, show ? 1 : 0);
-    contentGridLayout_->setSpacing(show ? 8 : 0);
-}
+void SettingsWindow::PresentPreview(bool show) { form_->PresentPreview(show); }
 
 } // namespace wexen::settings

@@ -1,5 +1,7 @@
 #include "settings/ui/settings_application.h"
 
+#include "settings/backend/diagnostics.h"
+#include "settings/backend/errors.h"
 #include "settings/ui/app_resources.h"
 #include "settings/ui/close_on_signal.h"
 #include "settings/ui/error_log.h"
@@ -36,6 +38,14 @@ void SettingsApplication::OnLaunched() {
     window_->show();
     window_->activateWindow();
     window_->raise();
+    if (pickerPage_) {
+        try {
+            raiseListener_ = std::make_unique<RaiseListener>([window = window_.get()] { RaiseWindow(window); });
+        } catch (const Exception& error) {
+            // The window works without it; only a second click cannot raise it.
+            SettingsDiagnostics::Write(error);
+        }
+    }
     window_->Launch(window_->InitializeAsync());
 }
 

@@ -2,6 +2,7 @@
 // The application object of wexen-settings: loads the resources once, logs
 // errors that nothing else handled, and opens the one window of the process.
 
+#include "settings/ui/form/raise_channel.h"
 #include "settings/ui/settings_window.h"
 
 #include <QApplication>
@@ -42,6 +43,8 @@ private:
     SettingsWindow::ClientFactory clientFactory_;
     bool resourcesLoaded_ = false;
     std::unique_ptr<SettingsWindow> window_;
+    // The favorites window answers its starter's requests to come to the front.
+    std::unique_ptr<RaiseListener> raiseListener_;
 };
 
 } // namespace wexen::settings

@@ -5,6 +5,8 @@
 #include "settings/ui/controls/elided_label.h"
 #include "settings/ui/controls/glyph_icon.h"
 #include "settings/ui/controls/notice_bar.h"
+#include "settings/ui/editors/editor_host.h"
+#include "settings/ui/form/settings_form.h"
 #include "settings/ui/sections.h"
 
 #include <QAction>
@@ -66,6 +68,7 @@ SettingsWindow::SettingsWindow(std::string launchPath, std::optional<std::string
     BuildNavigation();
     BuildPage();
     BuildFooter();
+    BuildForm();
     rows->addWidget(titleBar_);
     rows->addWidget(navigation_, 1);
     rows->addWidget(footer_);
@@ -240,7 +243,7 @@ void SettingsWindow::WireEvents() {
                 [this](QListWidgetItem* item) { OnSectionSelected(item); });
     // textEdited is the user's typing only; setText from code does not re-render.
     connect(searchBox_, &QLineEdit::textEdited, this, [this] {
-        RenderFields();
+        RunHandler([this] { RenderFields(); });
         if (pickerPage_)
             searchBox_->setFocus(Qt::OtherFocusReason);
     });

@@ -9,6 +9,7 @@
 #include "settings/ui/app_resources.h"
 #include "settings/ui/controls/navigation_view.h"
 #include "settings/ui/controls/question_dialog.h"
+#include "settings/ui/form/favorites_launcher.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -31,6 +32,8 @@ namespace wexen::settings {
 
 class BackendClient;
 class BusyIndicator;
+class EditorHost;
+class SettingsForm;
 class ContentHost;
 class ElidedLabel;
 class NoticeBar;
@@ -75,6 +78,8 @@ public:
     void PresentPreview(bool show);
     QWidget* CreateCard(const std::shared_ptr<SettingsField>& field);
     void UpdateField(const std::shared_ptr<SettingsField>& field, const std::string& value);
+    // "Manage favorites...": opens the favorites window, or brings it to the front.
+    void ManageFavorites();
 
     // ----- shell
     void RefreshStatus();
@@ -88,6 +93,9 @@ public:
     // Starts `operation` without waiting for it. The window stays alive until
     // it has ended; an error that escapes it goes to the unhandled-error log.
     void Launch(QCoro::Task<> operation);
+    // Runs a synchronous event handler: an operational error it raises is
+    // shown in the notice bar, any other goes to the unhandled-error log.
+    void RunHandler(const std::function<void()>& handler);
 
     // The window has closed and every operation it started has ended.
     bool IsFinished() const { return closed_ && pendingOperations_ == 0; }
@@ -100,6 +108,10 @@ public:
     bool ClientFaulted() const;
     const std::shared_ptr<BackendClient>& Client() const { return client_; }
     const std::string& CurrentSection() const { return currentSection_; }
+    const std::optional<std::string>& PickerPath() const { return pickerPath_; }
+    // The favorites window and the handle of the one started last; tests
+    // replace the launcher to start another program.
+    FavoritesLauncher& FavoritesWindow() { return favoritesProcess_; }
 
 signals:
     // Emitted once, when IsFinished() becomes true.
@@ -124,6 +136,7 @@ private:
     std::map<std::string, std::string> BaselineOf(const SettingsSnapshot& snapshot) const;
     void AdoptSavedBaseline(const SettingsSnapshot& saved);
     void ClearFieldsPanel();
+    void BuildForm();
     QCoro::Task<> Guarded(QCoro::Task<> operation);
     std::shared_ptr<BackendClient> NewClient() const;
 
@@ -134,6 +147,7 @@ private:
     ClientFactory clientFactory_;
     std::shared_ptr<BackendClient> client_;
     std::shared_ptr<BackendClient> startingClient_; // a replacement still starting
+    FavoritesLauncher favoritesProcess_;
     std::map<std::string, std::string> baseline_;
     std::shared_ptr<SettingsSnapshot> loadedSnapshot_;
     std::string currentSection_ = "window";
@@ -167,6 +181,10 @@ private:
     QPushButton* openButton_ = nullptr;
     QPushButton* reloadButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;
+
+    // The form renders the fields of the loaded snapshot into the page.
+    std::unique_ptr<EditorHost> editorHost_;
+    std::unique_ptr<SettingsForm> form_;
 };
 
 } // namespace wexen::settings

@@ -7,7 +7,11 @@
 #include "settings/ui/controls/elided_label.h"
 #include "settings/ui/controls/notice_bar.h"
 #include "settings/ui/ui_test_support.h"
+#include "settings/ui/plain_text.h"
 #include "settings/ui/window_geometry.h"
+
+#include <QCoro/QCoroTimer>
+#include <QTextDocument>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -184,6 +188,35 @@ TEST(SettingsWindowShell, WithoutASnapshotItClosesAtOnce) {
     EXPECT_TRUE(window->Closed());
     EXPECT_EQ(finished.count(), 1);
     EXPECT_TRUE(window->Client()->Disposed());
+}
+
+TEST(SettingsWindowShell, AnErrorThatNoOperationHandlesIsLoggedAndTheWindowRunsOn) {
+    auto window = MakeWindow();
+    window->Launch([]() -> QCoro::Task<> {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+        throw std::runtime_error("boom in a handler");
+    }());
+    window->RunHandler([] { throw std::logic_error("boom in a slot"); });
+    testing::Settle(std::chrono::milliseconds(100));
+    EXPECT_FALSE(FindById<NoticeBar>(*window, "SettingsFeedback")->IsOpen());
+    const std::string log = testing::ReadDiagnosticLog();
+    EXPECT_NE(log.find("boom in a handler"), std::string::npos) << log;
+    EXPECT_NE(log.find("boom in a slot"), std::string::npos) << log;
+    // An operational error of a synchronous handler is shown instead.
+    window->RunHandler([] { throw InvalidDataError("Unsupported settings control: x."); });
+    EXPECT_EQ(FindById<NoticeBar>(*window, "SettingsFeedback")->Message(),
+              "Unsupported settings control: x.");
+    // Every operation has ended: the window finishes as soon as it closes.
+    window->close();
+    EXPECT_TRUE(window->IsFinished());
+}
+
+TEST(PlainToolTip, MarkupStaysText) {
+    TestApp();
+    EXPECT_EQ(PlainToolTip("/home/user/wexen.toml"), "/home/user/wexen.toml");
+    QTextDocument shown;
+    shown.setHtml(PlainToolTip("/tmp/<b>x</b>/<img src=y>.toml"));
+    EXPECT_EQ(shown.toPlainText(), "/tmp/<b>x</b>/<img src=y>.toml");
 }
 
 TEST(SettingsWindowShell, ErrorKindsThatAreOperational) {

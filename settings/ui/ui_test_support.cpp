@@ -1,5 +1,6 @@
 #include "settings/ui/ui_test_support.h"
 
+#include "settings/backend/diagnostics.h"
 #include "settings/ui/app_resources.h"
 
 #include <QDir>
@@ -33,6 +34,15 @@ QApplication& TestApp() {
         return created;
     }();
     return *app;
+}
+
+std::string ReadDiagnosticLog() {
+    TestApp();
+    QFile file(QString::fromStdString(
+        SettingsDiagnostics::LogFile(SettingsDiagnostics::DefaultFolder()).string()));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().toStdString();
 }
 
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {

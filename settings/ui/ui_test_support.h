@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 
 namespace wexen::settings::testing {
 
@@ -19,6 +20,9 @@ bool WaitUntil(const std::function<bool()>& done,
 
 // Runs queued events for a while (for "nothing happens" checks).
 void Settle(std::chrono::milliseconds time = std::chrono::milliseconds(50));
+
+// The text of this process's diagnostic log (under the test's private data folder).
+std::string ReadDiagnosticLog();
 
 template <class T = QWidget>
 T* FindById(const QWidget& root, const char* automationId) {

@@ -4,6 +4,7 @@
 
 #include "settings/backend/backend_client.h"
 #include "settings/ui/controls/notice_bar.h"
+#include "settings/ui/form/settings_form.h"
 
 #include <QCloseEvent>
 
@@ -55,12 +56,15 @@ void SettingsWindow::OnClosed() {
     if (closed_)
         return;
     closed_ = true;
+    form_->Dispose();
     // Disposing never raises; an operation still waiting on the client ends
     // with its object-disposed error, which is only logged now.
     if (startingClient_)
         startingClient_->Dispose();
     if (client_)
         client_->Dispose();
+    // The favorites window keeps running; only the handle goes.
+    favoritesProcess_.Release();
     CheckFinished();
 }
 

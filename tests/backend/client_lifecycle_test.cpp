@@ -37,7 +37,9 @@ TEST_F(ClientTest, ARequestWhoseDeadlinePassesWhileWaitingForTheGateTimesOutWith
     auto core = std::make_shared<BackendClient::Core>(kScriptedBackend, 300ms, [](const Exception&) {});
     RunTask(BackendClient::Core::StartAsync(core, Script("frame " + OkSnapshot() + "\nread\nframe " + OkSnapshot()), false));
     RunTask(Enter(core->gate)); // another exchange holds the gate
-    const auto error = FailureOf(BackendClient::Core::SendAsync(core, BackendRequest("font-preview")));
+    BackendRequest preview{};
+    preview.Action = "font-preview";
+    const auto error = FailureOf(BackendClient::Core::SendAsync(core, std::move(preview)));
     EXPECT_EQ(Describe(error), "TimeoutError: The settings backend did not finish font-preview in time. Your draft is "
                                "still in this window. Use Reload to reconnect if the backend stopped responding.");
     EXPECT_FALSE(core->faulted);
@@ -45,7 +47,9 @@ TEST_F(ClientTest, ARequestWhoseDeadlinePassesWhileWaitingForTheGateTimesOutWith
     EXPECT_TRUE(Requests().empty());
 
     core->gate.Release();
-    RunTask(BackendClient::Core::SendAsync(core, BackendRequest("reload")));
+    BackendRequest reload{};
+    reload.Action = "reload";
+    RunTask(BackendClient::Core::SendAsync(core, std::move(reload)));
     EXPECT_EQ(Requests(), std::vector<std::string>{"{\"action\":\"reload\"}"});
     core->Dispose();
 }

@@ -77,6 +77,11 @@ void WindowFixture::Open(const std::string& launchPath, bool pickerPage,
             path = queue->front();
             queue->pop_front();
         }
+        if (path == kUnusableClient) {
+            auto client = std::make_shared<BackendClient>(ScriptedBackendPath(), std::chrono::seconds(20));
+            client->Dispose();
+            return client;
+        }
         return std::make_shared<BackendClient>(path, std::chrono::seconds(20));
     };
     window_ = std::make_unique<SettingsWindow>(launchPath, std::nullopt, pickerPage, factory);

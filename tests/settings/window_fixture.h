@@ -15,6 +15,9 @@
 
 namespace wexen::settings::testing {
 
+// In the backends of Open: a client that fails its start without a fault.
+inline constexpr const char* kUnusableClient = "<disposed>";
+
 // The test backend: build/out/testing/scripted-backend.
 std::string ScriptedBackendPath();
 

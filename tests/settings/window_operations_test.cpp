@@ -8,6 +8,8 @@
 #include "settings/ui/ui_test_support.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -64,6 +66,28 @@ TEST_F(WindowOperations, FirstLoadShowsTheWindowSection) {
     EXPECT_EQ(Processes("doc"), 1);
 }
 
+TEST_F(WindowOperations, TypingSearchesAndASectionChangeClearsTheSearch) {
+    Open(Backend("doc", {}));
+    WaitIdle();
+    auto* search = FindById<QLineEdit>(*window_, "SearchSettings");
+    PressCtrl(Qt::Key_F);
+    EXPECT_TRUE(WaitUntil([&] { return search->hasFocus(); }));
+    QTest::keyClicks(search, "shell");
+    EXPECT_EQ(FindById<ElidedLabel>(*window_, "SettingsHeading")->text(), "Search results");
+    EXPECT_EQ(Description(), "1 matching settings");
+    EXPECT_NE(FindById(*window_, "terminal.shell"), nullptr);
+
+    auto* navigation = FindById<NavigationView>(*window_, "SettingsNavigation");
+    navigation->SelectItem(navigation->FindItem("Section-terminal"));
+    EXPECT_TRUE(search->text().isEmpty());
+    WaitIdle();
+    EXPECT_EQ(window_->CurrentSection(), "terminal");
+    EXPECT_EQ(FindById<ElidedLabel>(*window_, "SettingsHeading")->text(), "Terminal");
+    // The section change rendered the section; the backend was not asked again.
+    EXPECT_EQ(Processes("doc"), 1);
+    EXPECT_EQ(Requests("doc"), 0);
+}
+
 TEST_F(WindowOperations, EditsCountAndMarkTheTitle) {
     Open(Backend("doc", {}));
     WaitIdle();
@@ -116,6 +140,22 @@ TEST_F(WindowOperations, FailedFirstStartIsRetriedWithANewBackend) {
     }
 }
 
+// A start that failed without faulting its client left no backend to ask:
+// Reload replaces that client too instead of failing with it forever.
+TEST_F(WindowOperations, FailedStartWithoutAFaultIsRetriedWithANewClient) {
+    Open(Backend("doc", {}), false, {kUnusableClient});
+    WaitIdle();
+    ASSERT_TRUE(Notice().IsOpen());
+    EXPECT_FALSE(window_->ClientFaulted());
+    EXPECT_FALSE(Notice().Message().endsWith(kDraftKept));
+    FindById<QPushButton>(*window_, "Reload")->click();
+    WaitUntil([&] { return window_->ActiveSnapshot() != nullptr; });
+    WaitIdle();
+    EXPECT_FALSE(Notice().IsOpen());
+    EXPECT_EQ(clientsMade_, 2);
+    EXPECT_EQ(Processes("doc"), 1);
+}
+
 // A backend that reported an error at start-up is still running: Reload asks it.
 TEST_F(WindowOperations, FailedFirstLoadWithALiveBackendSendsReload) {
     const std::string doc = Script("doc", {"record " + PathOf("doc.log"),
@@ -137,7 +177,7 @@ TEST_F(WindowOperations, FailedFirstLoadWithALiveBackendSendsReload) {
 }
 
 TEST_F(WindowOperations, SaveSendsTheDraftAndTakesTheSavedBaseline) {
-    Open(Backend("doc", {SnapshotFrame(PathOf("doc"), "saved title")}));
+    Open(Backend("doc", {"sleep 300\n" + SnapshotFrame(PathOf("doc"), "saved title")}));
     WaitIdle();
     // Nothing to save: nothing is sent.
     bool result = true;
@@ -226,6 +266,8 @@ TEST_F(WindowOperations, BackendErrorOnSaveKeepsTheDraft) {
     EXPECT_EQ(Status(), "1 unsaved change");
     EXPECT_TRUE(Enabled("Save"));
     EXPECT_FALSE(window_->ClientFaulted());
+    EXPECT_NE(ReadDiagnosticLog().find("BackendException: window.opacity must be between 0 and 1."),
+              std::string::npos);
 }
 
 TEST_F(WindowOperations, BackendDyingMidSaveThenReloadReconnects) {

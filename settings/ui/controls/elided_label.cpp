@@ -4,30 +4,22 @@
 
 namespace wexen::settings {
 
-ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QFrame(parent), text_(text) {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-}
-
-void ElidedLabel::setText(const QString& text) {
-    text_ = text;
-    setAccessibleName(text);
-    updateGeometry();
-    update();
+ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setText(text);
 }
 
 QString ElidedLabel::ShownText() const {
-    return fontMetrics().elidedText(text_, Qt::ElideRight, contentsRect().width());
-}
-
-QSize ElidedLabel::sizeHint() const {
-    return {fontMetrics().horizontalAdvance(text_), fontMetrics().height()};
+    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
 }
 
 QSize ElidedLabel::minimumSizeHint() const { return {0, fontMetrics().height()}; }
 
-void ElidedLabel::paintEvent(QPaintEvent* event) {
-    QFrame::paintEvent(event);
+void ElidedLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     p.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ShownText());
 }
 

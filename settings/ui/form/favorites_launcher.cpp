@@ -8,15 +8,11 @@
 
 namespace wexen::settings {
 
-namespace {
-
-bool IsBlank(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) {
+bool IsMissingPath(const std::optional<std::string>& path) {
+    return !path || std::all_of(path->begin(), path->end(), [](unsigned char c) {
         return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
     });
 }
-
-} // namespace
 
 std::string OwnExecutablePath() {
     std::error_code error;
@@ -43,7 +39,7 @@ void FavoritesLauncher::Open(const std::optional<std::string>& pickerPath) {
     const std::string executable = executablePath_ ? executablePath_() : std::string();
     if (executable.empty())
         throw InvalidOperationError("The settings executable path is unavailable.");
-    if (!pickerPath || IsBlank(*pickerPath))
+    if (IsMissingPath(pickerPath))
         throw InvalidDataError("The picker configuration path is unavailable.");
     ChildProcess started = ChildProcess::Start(executable, FavoritesWindowArguments(*pickerPath));
     if (started.Id() <= 0)
@@ -52,17 +48,21 @@ void FavoritesLauncher::Open(const std::optional<std::string>& pickerPath) {
 }
 
 void ManageFavorites(FavoritesLauncher& launcher, bool idle, const std::optional<std::string>& pickerPath,
-                     const std::function<bool(const std::exception&)>& isOperational,
+                     const std::function<bool(std::exception_ptr)>& isOperational,
                      const std::function<void(std::exception_ptr)>& showError) {
     if (!idle)
         return;
+    std::exception_ptr failure;
     try {
         launcher.Open(pickerPath);
-    } catch (const std::exception& error) {
-        if (!isOperational(error))
-            throw;
-        showError(std::current_exception());
+    } catch (...) {
+        failure = std::current_exception();
     }
+    if (!failure)
+        return;
+    if (!isOperational(failure))
+        std::rethrow_exception(failure);
+    showError(failure);
 }
 
 } // namespace wexen::settings

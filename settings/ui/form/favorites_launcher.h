@@ -48,7 +48,10 @@ private:
 // no dialog open); an error that `isOperational` accepts goes to `showError`,
 // any other travels on.
 void ManageFavorites(FavoritesLauncher& launcher, bool idle, const std::optional<std::string>& pickerPath,
-                     const std::function<bool(const std::exception&)>& isOperational,
+                     const std::function<bool(std::exception_ptr)>& isOperational,
                      const std::function<void(std::exception_ptr)>& showError);
+
+// No favorites path: none, empty or only blanks.
+bool IsMissingPath(const std::optional<std::string>& path);
 
 } // namespace wexen::settings

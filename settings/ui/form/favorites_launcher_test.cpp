@@ -202,14 +202,22 @@ TEST(ManageFavorites, RunsOnlyWhenIdleAndShowsOperationalErrors) {
     });
     std::vector<std::string> shown;
     const auto show = [&](std::exception_ptr error) { shown.push_back(FullText(error)); };
-    const auto operational = [](const std::exception& e) { return dynamic_cast<const Exception*>(&e) != nullptr; };
+    const auto operational = [](std::exception_ptr e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const Exception&) {
+            return true;
+        } catch (...) {
+            return false;
+        }
+    };
 
     ManageFavorites(launcher, false, std::string("/tmp/p.toml"), operational, show);
     EXPECT_EQ(calls, 0);
     ManageFavorites(launcher, true, std::string("/tmp/p.toml"), operational, show);
     EXPECT_EQ(shown, std::vector<std::string>{"InvalidOperationError: The settings executable path is unavailable."});
     EXPECT_THROW(ManageFavorites(launcher, true, std::string("/tmp/p.toml"),
-                                 [](const std::exception&) { return false; }, show),
+                                 [](std::exception_ptr) { return false; }, show),
                  InvalidOperationError);
     EXPECT_EQ(shown.size(), 1u);
 }

@@ -89,6 +89,9 @@ public:
     // kept for the next render.
     void ClearFields();
 
+    // The window has closed: the appearance controls stop their work.
+    void Dispose() { appearance_.reset(); }
+
     // The card host of the form's cards, for the favorites editor's cards.
     const CardHost& Cards() const { return cardHost_; }
     const QWidget* AppearanceCard() const { return appearanceCard_; }
