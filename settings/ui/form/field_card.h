@@ -35,8 +35,6 @@ struct CardHost {
     using ListEditor = std::function<QWidget*(const ListEditorRequest& request)>;
     // The one write path of the draft; does nothing while the form is rebuilt.
     std::function<void(SettingsField& field, NullableText input)> UpdateField;
-    // Whether the form is being rebuilt (the window's suppress-changes flag).
-    std::function<bool()> ChangesSuppressed;
     // The display label of a settings key.
     std::function<std::string(const std::string& key)> Label;
     // Gives a widget the application style stored under `key`.

@@ -35,7 +35,6 @@ struct RecordingHost {
             field.Input = input;
             updates.emplace_back(field.Id(), input);
         };
-        host.ChangesSuppressed = [this] { return suppress; };
         host.Label = testing::TestLabel;
         host.ApplyStyle = [this](QWidget& widget, std::string_view key) { styles[&widget] = std::string(key); };
         const auto composite = [this](const char* name) {

@@ -75,7 +75,6 @@ SettingsForm::~SettingsForm() {
 CardHost SettingsForm::MakeCardHost() {
     CardHost host = host_.editors;
     host.UpdateField = [this](SettingsField& field, NullableText input) { UpdateField(field, std::move(input)); };
-    host.ChangesSuppressed = [this] { return *state_.suppressChanges; };
     host.Label = host_.Label;
     host.ApplyStyle = host_.ApplyStyle;
     return host;
