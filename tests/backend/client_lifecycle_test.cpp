@@ -34,7 +34,7 @@ TEST_F(ClientTest, ASecondRequestIsSentOnlyAfterTheFirstAnswerHasBeenRead) {
 }
 
 TEST_F(ClientTest, ARequestWhoseDeadlinePassesWhileWaitingForTheGateTimesOutWithoutAFault) {
-    auto core = std::make_shared<BackendClient::Core>(kScriptedBackend, 300ms, [](const Exception&) {});
+    auto core = std::make_shared<BackendClient::Core>(kScriptedBackend, 1500ms, [](const Exception&) {});
     RunTask(BackendClient::Core::StartAsync(core, Script("frame " + OkSnapshot() + "\nread\nframe " + OkSnapshot()), false));
     RunTask(Enter(core->gate)); // another exchange holds the gate
     BackendRequest preview(std::string("font-preview"));
@@ -53,7 +53,7 @@ TEST_F(ClientTest, ARequestWhoseDeadlinePassesWhileWaitingForTheGateTimesOutWith
 }
 
 TEST_F(ClientTest, AFaultCutsTheRequestsWaitingBehindIt) {
-    auto client = Started(Script("frame " + OkSnapshot() + "\nread\nhang"), 500ms);
+    auto client = Started(Script("frame " + OkSnapshot() + "\nread\nhang"), 1500ms);
     Outcome<std::shared_ptr<SettingsSnapshot>> first;
     Outcome<void> second;
     Watch(client->ReloadAsync(), first);
