@@ -72,7 +72,7 @@ protected:
 
 TEST_F(FieldCardTest, EveryTypeWordGetsItsEditorAndAutomationId) {
     struct Case {
-        FieldSpec spec;
+        FieldSpec shape;
         std::string automationId;
         std::string factoryCall; // empty for the simple editors
     };
@@ -97,9 +97,9 @@ TEST_F(FieldCardTest, EveryTypeWordGetsItsEditorAndAutomationId) {
          "picker.args.Editor", ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.automationId + " " + c.spec.type.value_or(""));
+        SCOPED_TRACE(c.automationId + " " + c.shape.type.value_or(""));
         recorder_.factoryCalls.clear();
-        const auto field = MakeField(c.spec);
+        const auto field = MakeField(c.shape);
         EXPECT_EQ(EditorAutomationId(*field), c.automationId);
         const auto card = Card(field);
         QWidget* editor = Editor(*card, *field);
@@ -112,7 +112,7 @@ TEST_F(FieldCardTest, EveryTypeWordGetsItsEditorAndAutomationId) {
 
 TEST_F(FieldCardTest, DataThatCannotMakeACardFailsNamingTheField) {
     struct Case {
-        FieldSpec spec;
+        FieldSpec shape;
         std::string message;
     };
     const std::vector<Case> cases = {
@@ -131,7 +131,7 @@ TEST_F(FieldCardTest, DataThatCannotMakeACardFailsNamingTheField) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        const auto field = MakeField(c.spec);
+        const auto field = MakeField(c.shape);
         try {
             Card(field);
             ADD_FAILURE() << "a card was built";
@@ -145,7 +145,7 @@ TEST_F(FieldCardTest, DataThatCannotMakeACardFailsNamingTheField) {
 
 TEST_F(FieldCardTest, LayoutLabelsAndAccessibility) {
     struct Case {
-        FieldSpec spec;
+        FieldSpec shape;
         bool styledCard;
         bool stacked;
     };
@@ -159,20 +159,20 @@ TEST_F(FieldCardTest, LayoutLabelsAndAccessibility) {
          true, true},
     };
     for (const auto& c : cases) {
-        const auto field = MakeField(c.spec);
+        const auto field = MakeField(c.shape);
         SCOPED_TRACE(field->Id());
         const auto card = Card(field);
         QWidget* editor = Editor(*card, *field);
         ASSERT_NE(editor, nullptr);
-        const std::string label = testing::TestLabel(c.spec.key);
+        const std::string label = testing::TestLabel(c.shape.key);
         EXPECT_EQ(editor->accessibleName().toStdString(), label);
-        EXPECT_EQ(editor->accessibleDescription().toStdString(), *c.spec.help);
+        EXPECT_EQ(editor->accessibleDescription().toStdString(), *c.shape.help);
 
         const auto labels = card->findChildren<QLabel*>();
         ASSERT_EQ(labels.size(), 2);
         EXPECT_EQ(labels[0]->text().toStdString(), label);
         EXPECT_EQ(labels[0]->textFormat(), Qt::PlainText);
-        EXPECT_EQ(labels[1]->text().toStdString(), *c.spec.help);
+        EXPECT_EQ(labels[1]->text().toStdString(), *c.shape.help);
         EXPECT_EQ(labels[1]->font().pixelSize(), 12);
         EXPECT_EQ(recorder_.styles[labels[1]], "SettingsSecondaryTextStyle");
 
