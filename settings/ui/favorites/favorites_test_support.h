@@ -6,6 +6,7 @@
 
 #include "settings/backend/records.h"
 #include "settings/ui/editors/editor_host.h"
+#include "settings/ui/editors/editor_test_support.h"
 #include "settings/ui/editors/list_inputs.h"
 #include "settings/ui/editors/numeric_input.h"
 #include "settings/ui/favorites/picker_favorites_editor.h"
@@ -25,25 +26,10 @@
 
 namespace wexen::settings::testing {
 
-inline QApplication& FavoritesApp() {
-    static int argc = 1;
-    static char name[] = "settings_favorites_tests";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static auto* application = new QApplication(argc, argv); // lives until the process ends
-    return *application;
-}
-
-inline TextArray Texts(std::initializer_list<const char*> texts) {
-    TextArray out;
-    for (const char* text : texts)
-        out.emplace_back(text);
-    return out;
-}
+inline QApplication& FavoritesApp() { return Application(); }
 
 // One favorite field as the backend describes it.
-inline std::shared_ptr<SettingsField> FavoriteField(std::string key, std::string type, NullableText input,
+inline std::shared_ptr<SettingsField> MakeFavoriteField(std::string key, std::string type, NullableText input,
                                                     std::optional<TextArray> items = std::nullopt,
                                                     std::optional<std::int32_t> maximumItems = std::nullopt,
                                                     std::optional<TextArray> choices = std::nullopt) {
@@ -64,16 +50,16 @@ struct FavoriteValues {
 // The nine fields of a favorite in the file's key order.
 inline SettingsFieldList FavoriteFields(const FavoriteValues& values) {
     return {
-        FavoriteField("name", "text", values.name),
-        FavoriteField("description", "text", values.description),
-        FavoriteField("program", "text", values.program),
-        FavoriteField("args", "arguments", std::string(), values.args, 256),
-        FavoriteField("working_directory", "text", std::string("inherit")),
-        FavoriteField("tags", "arguments", std::string(), values.tags, 32),
-        FavoriteField("platforms", "platforms", std::string("[]"), std::nullopt, std::nullopt, TextArray{}),
-        FavoriteField("exit_behavior", "choice", std::string("close"), std::nullopt, std::nullopt,
+        MakeFavoriteField("name", "text", values.name),
+        MakeFavoriteField("description", "text", values.description),
+        MakeFavoriteField("program", "text", values.program),
+        MakeFavoriteField("args", "arguments", std::string(), values.args, 256),
+        MakeFavoriteField("working_directory", "text", std::string("inherit")),
+        MakeFavoriteField("tags", "arguments", std::string(), values.tags, 32),
+        MakeFavoriteField("platforms", "platforms", std::string("[]"), std::nullopt, std::nullopt, TextArray{}),
+        MakeFavoriteField("exit_behavior", "choice", std::string("close"), std::nullopt, std::nullopt,
                       Texts({"close", "wait-for-key"})),
-        FavoriteField("wait_for_key_on", "wait-condition", std::string(), std::nullopt, 256),
+        MakeFavoriteField("wait_for_key_on", "wait-condition", std::string(), std::nullopt, 256),
     };
 }
 

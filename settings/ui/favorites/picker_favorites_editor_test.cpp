@@ -282,7 +282,7 @@ TEST_F(FavoritesPage, ASnapshotThePageCannotTakeChangesNothing) {
     auto notPicker = PickerSnapshot({}, 256, "/x/wexen.toml", "terminal");
     auto noMaximum = ThreeFavorites(std::nullopt);
     auto missingKey = PickerSnapshot({std::make_shared<SettingsFavorite>(7, SettingsFieldList{
-                                                                               FavoriteField("name", "text", std::string("A"))})});
+                                                                               MakeFavoriteField("name", "text", std::string("A"))})});
     auto noItems = ThreeFavorites();
     FavoriteField(*noItems->Favorites->front(), "args")->Items.reset();
     struct Case {
