@@ -25,6 +25,7 @@ struct RecordingHost {
     std::vector<std::pair<std::string, NullableText>> updates;
     std::map<const QWidget*, std::string> styles;
     std::vector<std::string> factoryCalls;
+    std::optional<CardHost::ListEditorRequest> listRequest;
 
     CardHost Host() {
         CardHost host;
@@ -47,7 +48,10 @@ struct RecordingHost {
         host.CreateColorInput = composite("color");
         host.CreatePlatformsInput = composite("platforms");
         host.CreateWaitInput = composite("wait");
-        host.CreateArgumentsInput = composite("arguments");
+        host.CreateArrayItemsEditor = [this](const CardHost::ListEditorRequest& request) -> QWidget* {
+            listRequest = request;
+            return new QWidget;
+        };
         return host;
     }
 };
@@ -91,7 +95,7 @@ TEST_F(FieldCardTest, EveryTypeWordGetsItsEditorAndAutomationId) {
          "wait favorite.wait Wait"},
         {{.section = "picker", .key = "args", .type = std::string("arguments"), .items = TextArray{},
           .maximumItems = 8},
-         "picker.args.Editor", "arguments picker.args Args"},
+         "picker.args.Editor", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.automationId + " " + c.spec.type.value_or(""));
@@ -118,6 +122,13 @@ TEST_F(FieldCardTest, DataThatCannotMakeACardFailsNamingTheField) {
         {{.section = "window", .key = "blur", .type = std::nullopt}, "Unsupported settings control: ."},
         {{.section = "window", .key = "blur", .noKind = true}, "Unsupported settings control: ."},
         {{.section = "window", .key = "mode", .type = std::string("choice")}, "Missing choices for window.mode."},
+        {{.section = "picker", .key = "args", .type = std::string("arguments"), .maximumItems = 4},
+         "Missing array items for picker.args."},
+        {{.section = "picker", .key = "args", .type = std::string("arguments"), .items = TextArray{}},
+         "Missing item limit for picker.args."},
+        // Items are checked before the limit.
+        {{.section = "picker", .key = "args", .type = std::string("arguments")},
+         "Missing array items for picker.args."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -129,7 +140,7 @@ TEST_F(FieldCardTest, DataThatCannotMakeACardFailsNamingTheField) {
             EXPECT_EQ(error.Message(), c.message);
         }
         EXPECT_TRUE(recorder_.updates.empty());
-        EXPECT_TRUE(recorder_.factoryCalls.empty());
+        EXPECT_FALSE(recorder_.listRequest);
     }
 }
 
@@ -276,6 +287,22 @@ TEST_F(FieldCardTest, ChoiceShowsTheInputAndWritesOnlyAChosenString) {
     const auto matchingCard = Card(matching);
     EXPECT_EQ(Editor<QComboBox>(*matchingCard, *matching)->currentIndex(), 1);
     EXPECT_EQ(recorder_.updates.size(), 1u);
+}
+
+TEST_F(FieldCardTest, ArgumentListsGetTheirItemsLimitAndItemLabel) {
+    for (const char* key : {"args", "tags"}) {
+        const auto field = MakeField({.section = "picker", .key = key, .type = std::string("arguments"),
+                                      .items = TextArray{std::string("-l")}, .maximumItems = 16});
+        const auto card = Card(field);
+        ASSERT_TRUE(recorder_.listRequest);
+        const auto& request = *recorder_.listRequest;
+        EXPECT_EQ(request.field, field);
+        EXPECT_EQ(request.id.toStdString(), field->Id());
+        EXPECT_EQ(request.itemLabel, std::string(key) == "tags" ? "Tag" : "Argument");
+        EXPECT_EQ(request.items, (TextArray{std::string("-l")}));
+        EXPECT_EQ(request.maximumItems, 16);
+        EXPECT_FALSE(request.exitCodes);
+    }
 }
 
 TEST_F(FieldCardTest, AMissingEditorFactoryIsReported) {
