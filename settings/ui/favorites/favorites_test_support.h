@@ -5,6 +5,7 @@
 // FieldChanged for favorite fields).
 
 #include "settings/backend/records.h"
+#include "settings/ui/editors/array_items_editor.h"
 #include "settings/ui/editors/editor_host.h"
 #include "settings/ui/editors/editor_test_support.h"
 #include "settings/ui/editors/list_inputs.h"
@@ -111,8 +112,9 @@ public:
         cards.CreateNumericInput = [this](std::shared_ptr<SettingsField> field, const QString& label) {
             return CreateNumericInput(*this, std::move(field), label);
         };
-        cards.CreateArgumentsInput = [this](std::shared_ptr<SettingsField> field, const QString&) {
-            return CreateArgumentsInput(*this, std::move(field));
+        cards.CreateArrayItemsEditor = [this](const CardHost::ListEditorRequest& request) -> QWidget* {
+            return new ArrayItemsEditor(request.id, request.itemLabel, request.items, request.maximumItems,
+                                        request.exitCodes, ItemsWriter(*this, request.field));
         };
         cards.CreatePlatformsInput = [this](std::shared_ptr<SettingsField> field, const QString&) {
             return CreatePlatformsInput(*this, std::move(field));
