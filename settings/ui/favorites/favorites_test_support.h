@@ -90,7 +90,7 @@ inline std::shared_ptr<SettingsSnapshot> ThreeFavorites(std::optional<std::int32
 
 // The window around the page: its navigation list, heading, pane slots and
 // the field cards with their editors.
-class PageHost : public EditorHost {
+class PageHost : public RecordingHost {
 public:
     PageHost() {
         FavoritesApp();
@@ -158,21 +158,13 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // The window's UpdateField: stores the input, then the page or the status follows.
+    // The window's UpdateField: stores the input, then the page follows.
     void UpdateField(SettingsField& field, NullableText input) override {
         if (suppressed)
             return;
-        field.Input = std::move(input);
+        RecordingHost::UpdateField(field, std::move(input));
         if (field.Section == "favorite")
             editor->FieldChanged();
-    }
-    bool ChangesSuppressed() const override { return suppressed; }
-    void ShowError(std::exception_ptr error) override {
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            errors.emplace_back(e.what());
-        }
     }
 
     template <typename T = QWidget>
@@ -230,13 +222,11 @@ public:
     QLabel* heading;
     CardHost cards;
     std::unique_ptr<PickerFavoritesEditor> editor;
-    bool suppressed = false;
     bool expanded = true;
     int statusChanges = 0;
     int searchClears = 0;
     int paneCloses = 0;
     std::vector<std::string> switchedTo;
-    std::vector<std::string> errors;
 };
 
 } // namespace wexen::settings::testing
