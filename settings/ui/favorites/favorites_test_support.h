@@ -106,7 +106,6 @@ public:
         layout->addWidget(heading);
 
         cards.UpdateField = [this](SettingsField& field, NullableText input) { UpdateField(field, std::move(input)); };
-        cards.ChangesSuppressed = [this] { return suppressed; };
         cards.Label = [](const std::string& key) { return key; };
         cards.ApplyStyle = [](QWidget&, std::string_view) {};
         cards.CreateNumericInput = [this](std::shared_ptr<SettingsField> field, const QString& label) {
