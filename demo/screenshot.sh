@@ -31,7 +31,8 @@ export DISPLAY=:$display
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 
 # A copy of the sample document, so the screenshot never edits the sample.
-cp "$root/demo/samples/wexen.toml" "$work/wexen.toml"
+cp "$root/demo/samples/terminal.wexen.toml" "$work/wexen.toml"
+cp "$root/demo/samples/picker.wexen.toml" "$work/picker.wexen.toml"
 QT_QPA_PLATFORM=xcb "$settings" --config "$work/wexen.toml" >/dev/null 2>&1 &
 app=$!
 mkdir -p "$root/docs"

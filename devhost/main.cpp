@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::string_view(argv[1]) == "picker-demo")
         return wexen::devhost::RunPickerDemo(argc, argv);
     std::fputs("usage: wexen --settings-host PATH [--picker]\n"
-               "       wexen picker-demo [--config PATH]\n",
+               "       wexen picker-demo [--config PATH] [--elevated] [--reject-first]\n",
                stderr);
     return 2;
 }

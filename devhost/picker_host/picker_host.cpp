@@ -63,14 +63,16 @@ int wait_for(pid_t child) {
 
 int RunPickerDemo(int argc, char** argv) {
     std::optional<std::string> config;
-    bool elevated = false;
+    DemoAnswers answers;
     for (int i = 2; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--config" && i + 1 < argc && !config) {
             config = argv[++i];
         } else if (std::string_view(argv[i]) == "--elevated") {
-            elevated = true;
+            answers.elevated = true;
+        } else if (std::string_view(argv[i]) == "--reject-first") {
+            answers.reject_first = true;
         } else {
-            std::fputs("usage: wexen picker-demo [--config PATH] [--elevated]\n", stderr);
+            std::fputs("usage: wexen picker-demo [--config PATH] [--elevated] [--reject-first]\n", stderr);
             return 2;
         }
     }
@@ -89,7 +91,7 @@ int RunPickerDemo(int argc, char** argv) {
         std::perror("wexen: fork");
         return 1;
     }
-    std::optional<AcceptedLaunch> launch = listener.serve(token, picker, elevated);
+    std::optional<AcceptedLaunch> launch = listener.serve(token, picker, answers);
     int picker_status = wait_for(picker);
     if (!launch || picker_status != 0)
         return picker_status;

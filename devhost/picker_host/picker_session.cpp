@@ -16,6 +16,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace wexen::devhost {
 namespace {
@@ -44,8 +45,8 @@ nlohmann::json status(std::string_view type, std::uint64_t request_id) {
 }
 
 // Serves one connection after its good hello, until the picker goes away.
-std::optional<AcceptedLaunch> serve_connection(int fd, bool elevated) {
-    send_json(fd, {{"version", 1}, {"type", "ready"}, {"launch_mode", elevated ? "elevated" : "normal"}});
+std::optional<AcceptedLaunch> serve_connection(int fd, DemoAnswers answers) {
+    send_json(fd, {{"version", 1}, {"type", "ready"}, {"launch_mode", answers.elevated ? "elevated" : "normal"}});
     std::optional<AcceptedLaunch> accepted;
     for (;;) {
         auto frame = picker::read_picker_frame(fd);
@@ -57,6 +58,13 @@ std::optional<AcceptedLaunch> serve_connection(int fd, bool elevated) {
             std::uint64_t id = id_member != frame->end() && id_member->is_number_unsigned()
                                    ? id_member->get<std::uint64_t>()
                                    : 0;
+            if (std::exchange(answers.reject_first, false)) {
+                nlohmann::json rejected = status("launch-rejected", id);
+                rejected["reason"] = "rejected-on-request";
+                rejected["message"] = kDemoRejection;
+                send_json(fd, rejected);
+                continue;
+            }
             accepted = AcceptedLaunch{*frame};
             send_json(fd, status("launch-accepted", id));
         } else if (type == "cancel") {
@@ -71,6 +79,14 @@ bool child_has_exited(pid_t child) {
 }
 
 } // namespace
+
+const char* const kDemoRejection =
+    "The development host was started with --reject-first, so it turns down the first launch of this run.\n"
+    "A real terminal says here why a launch failed, for example:\n"
+    "  - the program could not be found\n"
+    "  - the working directory does not exist\n"
+    "  - the pane was closed while the picker waited\n"
+    "Choose an entry again: the next launch is accepted.";
 
 PickerListener::PickerListener() {
     SocketHandle socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
@@ -92,7 +108,7 @@ PickerListener::~PickerListener() {
         ::close(fd_);
 }
 
-std::optional<AcceptedLaunch> PickerListener::serve(const std::string& token, pid_t picker, bool elevated) {
+std::optional<AcceptedLaunch> PickerListener::serve(const std::string& token, pid_t picker, DemoAnswers answers) {
     for (;;) {
         pollfd listener{fd_, POLLIN, 0};
         int ready = ::poll(&listener, 1, 100);
@@ -118,7 +134,7 @@ std::optional<AcceptedLaunch> PickerListener::serve(const std::string& token, pi
             std::fputs("wexen: refused a picker connection without the right token\n", stderr);
             continue; // the connection is closed; the real picker may still come
         }
-        return serve_connection(connection.fd(), elevated);
+        return serve_connection(connection.fd(), answers);
     }
 }
 

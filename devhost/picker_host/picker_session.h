@@ -14,6 +14,16 @@ struct AcceptedLaunch {
     nlohmann::json request;
 };
 
+// How the demo host answers: the launch mode that ready reports, and whether
+// the first select is turned down (to show a rejection in the panel).
+struct DemoAnswers {
+    bool elevated = false;
+    bool reject_first = false;
+};
+
+// The message of the rejection that reject_first asks for.
+extern const char* const kDemoRejection;
+
 // A loopback listener on a free port.
 class PickerListener {
 public:
@@ -29,8 +39,7 @@ public:
     // Accepts connections until one says hello with `token`, then serves it
     // until the picker goes away. Gives the accepted launch, if any. Returns
     // early, with nothing, when `picker` exits before a good hello arrives.
-    // `elevated` is the launch mode that ready reports.
-    std::optional<AcceptedLaunch> serve(const std::string& token, pid_t picker, bool elevated);
+    std::optional<AcceptedLaunch> serve(const std::string& token, pid_t picker, DemoAnswers answers);
 
 private:
     int fd_ = -1;

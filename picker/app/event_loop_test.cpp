@@ -53,7 +53,7 @@ public:
         terminal::OutputBuffer out;
         auto layout = render_frame(out, {columns, rows}, inputs, false);
         if (!layout)
-            return std::unexpected(Error(layout.error().message));
+            return std::unexpected(layout.error());
         screen.emplace(columns, rows);
         screen->feed(out.bytes());
         return *layout;

@@ -269,8 +269,8 @@ void draw_footer(Painter& p, std::size_t width, std::size_t column, std::size_t 
 
 } // namespace
 
-std::expected<PanelLayout, terminal::IoError> render_frame(OutputBuffer& out, terminal::TerminalSize size,
-                                                           const FrameInputs& in, bool shapes_enabled) {
+Result<PanelLayout> render_frame(OutputBuffer& out, terminal::TerminalSize size, const FrameInputs& in,
+                                 bool shapes_enabled) {
     const std::uint16_t columns = size.columns, rows = size.rows;
     const std::size_t inner = sat(panel_width(columns), 2);
     std::string_view source = in.pending ? kPendingText : in.status ? std::string_view(*in.status) : std::string_view();

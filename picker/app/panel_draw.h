@@ -6,11 +6,10 @@
 #include "picker/app/panel_layout.h"
 #include "picker/app/picker_entry.h"
 #include "picker/protocol.h"
-#include "picker/terminal/io_error.h"
+#include "picker/error.h"
 #include "picker/terminal/output_buffer.h"
 #include "picker/terminal/tty.h"
 
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,7 +33,7 @@ struct FrameInputs {
 
 // Queues the frame for a pane of `size` into `out` and returns its layout.
 // A refused shapes frame is the error, and `out` should then be dropped.
-std::expected<PanelLayout, terminal::IoError> render_frame(terminal::OutputBuffer& out, terminal::TerminalSize size,
-                                                           const FrameInputs& inputs, bool shapes_enabled);
+Result<PanelLayout> render_frame(terminal::OutputBuffer& out, terminal::TerminalSize size, const FrameInputs& inputs,
+                                 bool shapes_enabled);
 
 } // namespace wexen::picker

@@ -65,7 +65,7 @@ struct Frame {
         FrameInputs inputs{entries, visible, selection, filter, mode, status, scroll, pending};
         OutputBuffer out;
         auto result = render_frame(out, {columns, rows}, inputs, shapes);
-        EXPECT_TRUE(result) << (result ? "" : result.error().message);
+        EXPECT_TRUE(result) << (result ? "" : result.error().chain_text());
         if (result)
             layout = *result;
         bytes = out.bytes();

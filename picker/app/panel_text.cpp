@@ -1,22 +1,15 @@
 #include "picker/app/panel_text.h"
 
+#include "picker/terminal/utf8_sequence.h"
+
+#include <algorithm>
+
 namespace wexen::picker {
 namespace {
 
-// Length of the UTF-8 sequence led by `lead`; a stray byte is one character.
-std::size_t sequence_length(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 1;
-}
-
 // Byte length of the character at text[i], never past the end.
 std::size_t char_at(std::string_view text, std::size_t i) {
-    std::size_t length = sequence_length(static_cast<unsigned char>(text[i]));
+    std::size_t length = std::max<std::size_t>(terminal::utf8_sequence_length(static_cast<unsigned char>(text[i])), 1);
     std::size_t n = 1;
     while (n < length && i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80)
         ++n;

@@ -6,8 +6,6 @@
 
 namespace wexen::picker {
 
-Error terminal_error(const terminal::IoError& error) { return Error(error.message); }
-
 ScreenTerminal::ScreenTerminal(int output_fd, int input_fd)
     : output_fd_(output_fd), tty_(input_fd) {}
 
@@ -16,15 +14,11 @@ ScreenTerminal& ScreenTerminal::process() {
     return terminal;
 }
 
-Result<> ScreenTerminal::flush() {
-    if (auto written = out_.flush_to(output_fd_); !written)
-        return std::unexpected(terminal_error(written.error()));
-    return {};
-}
+Result<> ScreenTerminal::flush() { return out_.flush_to(output_fd_); }
 
 Result<> ScreenTerminal::enter() {
     if (auto raw = tty_.enable_raw_mode(); !raw)
-        return fail("failed to enable picker raw mode", terminal_error(raw.error()));
+        return fail("failed to enable picker raw mode", raw.error());
     out_.raw(kEnterAlternateScreen);
     if (auto flushed = flush(); !flushed) {
         tty_.disable_raw_mode();
@@ -60,12 +54,7 @@ void ScreenTerminal::leave() {
     tty_.disable_raw_mode();
 }
 
-Result<terminal::TerminalSize> ScreenTerminal::size() {
-    auto size = tty_.size();
-    if (!size)
-        return std::unexpected(terminal_error(size.error()));
-    return *size;
-}
+Result<terminal::TerminalSize> ScreenTerminal::size() { return tty_.size(); }
 
 Result<PanelLayout> ScreenTerminal::draw_frame(const FrameInputs& inputs) {
     auto pane = size();
@@ -74,7 +63,7 @@ Result<PanelLayout> ScreenTerminal::draw_frame(const FrameInputs& inputs) {
     auto layout = render_frame(out_, *pane, inputs, grid_shapes_enabled());
     if (!layout) {
         out_.clear();
-        return std::unexpected(terminal_error(layout.error()));
+        return std::unexpected(layout.error());
     }
     if (auto flushed = flush(); !flushed)
         return std::unexpected(flushed.error());
@@ -85,13 +74,10 @@ Result<std::optional<terminal::Event>> ScreenTerminal::poll_event(std::chrono::m
     if (!events_) {
         auto fd = tty_.input_fd();
         if (!fd)
-            return std::unexpected(terminal_error(fd.error()));
+            return std::unexpected(fd.error());
         events_.emplace(*fd);
     }
-    auto event = events_->poll(timeout);
-    if (!event)
-        return std::unexpected(terminal_error(event.error()));
-    return std::move(*event);
+    return events_->poll(timeout);
 }
 
 Result<> enter_picker_terminal() { return ScreenTerminal::process().enter(); }

@@ -29,9 +29,6 @@ inline constexpr std::string_view kPaneControlsRelease = "\x1b]777;wexen;1;pane-
 
 using TerminalSize = terminal::TerminalSize;
 
-// An I/O failure of the terminal layer as the picker's error value.
-Error terminal_error(const terminal::IoError& error);
-
 class ScreenTerminal : public LoopTerminal {
 public:
     // Writes to output_fd; input_fd < 0 means standard input when it is a

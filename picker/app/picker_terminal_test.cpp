@@ -85,6 +85,26 @@ TEST(ScreenTerminal, DrawsAFrameWithOneWriteAndReadsEvents) {
     screen.leave();
 }
 
+TEST(ScreenTerminal, SendsShapesOnlyWhenTheSwitchIsOne) {
+    Pty pty;
+    ScreenTerminal screen(pty.slave, pty.slave);
+    std::vector<PickerEntry> entries{DefaultShellEntry{}};
+    std::vector<std::size_t> visible{0};
+    std::optional<std::string> status;
+    const FrameInputs inputs{entries, visible, 0, "", PickerLaunchMode::Normal, status, 0, false};
+    const std::string shapes = "\x1b]777;wexen;1;shapes;";
+    for (const char* value : std::initializer_list<const char*>{"1", "true", nullptr, "1"}) {
+        if (value)
+            ::setenv("WEXEN_GRID_SHAPES", value, 1);
+        else
+            ::unsetenv("WEXEN_GRID_SHAPES");
+        ASSERT_TRUE(screen.draw_frame(inputs));
+        EXPECT_EQ(pty.read_all().find(shapes) != std::string::npos, value && std::string_view(value) == "1")
+            << (value ? value : "unset");
+    }
+    ::unsetenv("WEXEN_GRID_SHAPES");
+}
+
 TEST(ScreenTerminal, FailedClaimGivesTheTerminalBack) {
     Pty pty;
     int closed = ::open("/dev/null", O_RDONLY); // writes to it fail

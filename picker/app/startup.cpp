@@ -84,7 +84,8 @@ Result<> run_picker(std::span<const std::string> command_line) {
     const std::vector<Favorite> favorites = std::move(loaded.favorites);
     std::optional<std::string> status = initial_status(std::move(loaded.status), 1 + favorites.size());
 
-    // A failed claim is returned as it is: nothing of it is undone.
+    // A failed claim is returned as it is; the claim itself gives back what it
+    // had taken (raw mode, alternate screen) before it fails.
     if (auto claimed = enter_picker_terminal(); !claimed)
         return claimed;
     return run_claimed(*connection, *launch_mode, favorites, std::move(status));

@@ -108,11 +108,10 @@ bool grid_shapes_enabled() {
     return value != nullptr && std::string_view(value) == "1";
 }
 
-std::expected<void, terminal::IoError> write_grid_shapes(std::span<const GridShape> shapes,
-                                                         terminal::OutputBuffer& writer) {
+Result<> write_grid_shapes(std::span<const GridShape> shapes, terminal::OutputBuffer& writer) {
     auto text = encode_grid_shapes(shapes);
     if (!text)
-        return std::unexpected(terminal::IoError{std::errc::invalid_argument, format_shape_error(text.error())});
+        return fail(format_shape_error(text.error()));
     writer.raw(*text);
     return {};
 }

@@ -2,7 +2,7 @@
 // Rounded rectangles on the terminal's cell grid, sent to the terminal host as
 // one private OSC 777 sequence per frame.
 
-#include "picker/terminal/io_error.h"
+#include "picker/error.h"
 #include "picker/terminal/output_buffer.h"
 
 #include <array>
@@ -58,9 +58,7 @@ std::ostream& operator<<(std::ostream& out, const ShapeError& error);
 bool grid_shapes_enabled();
 
 // Encodes the frame's shapes and queues them as raw bytes. A refused frame
-// queues nothing and gives an I/O failure of kind invalid input whose text is
-// the shape error's text.
-std::expected<void, terminal::IoError> write_grid_shapes(std::span<const GridShape> shapes,
-                                                         terminal::OutputBuffer& writer);
+// queues nothing and fails with the shape error's text.
+Result<> write_grid_shapes(std::span<const GridShape> shapes, terminal::OutputBuffer& writer);
 
 } // namespace wexen::picker

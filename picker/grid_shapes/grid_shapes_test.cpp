@@ -110,8 +110,7 @@ TEST(GridShapes, WritesNothingForARefusedFrame) {
     std::vector<GridShape> shapes{unit(), bad};
     auto result = write_grid_shapes(shapes, out);
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error().kind, std::errc::invalid_argument);
-    EXPECT_EQ(result.error().message, "invalid radii: each radius must be between 0 and 1");
+    EXPECT_EQ(result.error().chain_text(), "invalid radii: each radius must be between 0 and 1");
     EXPECT_TRUE(out.empty());
 
     ASSERT_TRUE(write_grid_shapes({shapes.data(), 1}, out));

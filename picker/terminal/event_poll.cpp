@@ -22,12 +22,12 @@ void on_resize(int) {
 }
 
 // The self-pipe and the handler are set up once for the process.
-std::expected<int, IoError> resize_fd() {
+Result<int> resize_fd() {
     static std::once_flag once;
-    static std::optional<IoError> failure;
+    static std::optional<Error> failure;
     std::call_once(once, [] {
         if (::pipe2(resize_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-            failure = IoError::last_os_error();
+            failure = os_error(errno);
             return;
         }
         struct sigaction action{};
@@ -35,7 +35,7 @@ std::expected<int, IoError> resize_fd() {
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
         if (::sigaction(SIGWINCH, &action, nullptr) != 0)
-            failure = IoError::last_os_error();
+            failure = os_error(errno);
     });
     if (failure)
         return std::unexpected(*failure);
@@ -56,7 +56,7 @@ EventPoll::EventPoll(int input_fd, bool watch_resize) : input_fd_(input_fd), wat
 
 EventPoll::~EventPoll() = default;
 
-std::expected<bool, IoError> EventPoll::read_available() {
+Result<bool> EventPoll::read_available() {
     char bytes[1024];
     for (;;) {
         ssize_t n = ::read(input_fd_, bytes, sizeof bytes);
@@ -70,11 +70,11 @@ std::expected<bool, IoError> EventPoll::read_available() {
             continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK)
             return true;
-        return std::unexpected(IoError::last_os_error());
+        return std::unexpected(os_error(errno));
     }
 }
 
-std::expected<std::optional<Event>, IoError> EventPoll::poll(std::chrono::milliseconds timeout) {
+Result<std::optional<Event>> EventPoll::poll(std::chrono::milliseconds timeout) {
     int resize = -1;
     if (watch_resize_) {
         auto fd = resize_fd();
@@ -100,7 +100,7 @@ std::expected<std::optional<Event>, IoError> EventPoll::poll(std::chrono::millis
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
-            return std::unexpected(IoError::last_os_error());
+            return std::unexpected(os_error(errno));
         }
         if (resize >= 0 && (fds[1].revents & POLLIN) && drain(resize))
             return std::optional<Event>(std::in_place, std::in_place_type<ResizeEvent>);
@@ -118,7 +118,7 @@ std::expected<std::optional<Event>, IoError> EventPoll::poll(std::chrono::millis
                     return event;
                 if (auto event = decoder_.resolve_partial())
                     return event;
-                return std::unexpected(IoError{std::errc::io_error, "end of terminal input"});
+                return std::unexpected(end_of_stream_error());
             }
         }
     }

@@ -5,10 +5,9 @@
 
 #include "picker/terminal/events.h"
 #include "picker/terminal/input_decoder.h"
-#include "picker/terminal/io_error.h"
+#include "picker/error.h"
 
 #include <chrono>
-#include <expected>
 #include <optional>
 
 namespace wexen::picker::terminal {
@@ -26,11 +25,11 @@ public:
     ~EventPoll();
 
     // One event, or none when timeout passed without one.
-    std::expected<std::optional<Event>, IoError> poll(std::chrono::milliseconds timeout);
+    Result<std::optional<Event>> poll(std::chrono::milliseconds timeout);
 
 private:
     // Reads what is there; false at end of input.
-    std::expected<bool, IoError> read_available();
+    Result<bool> read_available();
 
     int input_fd_;
     bool watch_resize_;

@@ -1,5 +1,7 @@
 #include "picker/terminal/input_decoder.h"
 
+#include "picker/terminal/utf8_sequence.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -34,16 +36,6 @@ Parsed control_char(std::size_t length, char letter) {
 Modifiers modifiers_from_parameter(unsigned parameter) {
     unsigned bits = parameter > 0 ? parameter - 1 : 0;
     return {.shift = (bits & 1) != 0, .alt = (bits & 10) != 0, .control = (bits & 4) != 0};
-}
-
-std::size_t utf8_length(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 0;
 }
 
 // Whether byte i of a sequence led by `lead` is a valid continuation byte
@@ -87,7 +79,7 @@ Parsed parse_plain(std::string_view s) {
     if (b < 0x80)
         return key(1, KeyCode::Char, {}, std::string(1, static_cast<char>(b)));
 
-    std::size_t length = utf8_length(b);
+    std::size_t length = utf8_sequence_length(b);
     if (length == 0)
         return skip(1);
     for (std::size_t i = 1; i < length; ++i) {

@@ -1,7 +1,8 @@
 #include "picker/terminal/output_buffer.h"
 
+#include "picker/socket.h"
+
 #include <charconv>
-#include <unistd.h>
 
 namespace wexen::picker::terminal {
 
@@ -45,25 +46,11 @@ void OutputBuffer::append_color(std::string_view prefix, Color color) {
 void OutputBuffer::set_foreground(Color color) { append_color("3", color); }
 void OutputBuffer::set_background(Color color) { append_color("4", color); }
 
-std::expected<void, IoError> OutputBuffer::flush_to(int fd) {
+Result<> OutputBuffer::flush_to(int fd) {
+    // One write of the whole buffer unless the kernel takes less.
     auto result = write_all(fd, bytes_);
     bytes_.clear();
     return result;
-}
-
-std::expected<void, IoError> write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::unexpected(IoError::last_os_error());
-        }
-        if (n == 0)
-            return std::unexpected(IoError{std::errc::io_error, "failed to write whole buffer"});
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return {};
 }
 
 } // namespace wexen::picker::terminal

@@ -2,10 +2,9 @@
 // Queued terminal output: every command of a frame is appended as ANSI bytes to
 // one buffer in memory, which is then written with a single write.
 
-#include "picker/terminal/io_error.h"
+#include "picker/error.h"
 
 #include <cstdint>
-#include <expected>
 #include <string>
 #include <string_view>
 
@@ -49,7 +48,7 @@ public:
     void clear() { bytes_.clear(); }
 
     // Writes everything queued to fd and empties the buffer (also on failure).
-    std::expected<void, IoError> flush_to(int fd);
+    Result<> flush_to(int fd);
 
 private:
     void append_number(unsigned value);
@@ -57,8 +56,5 @@ private:
 
     std::string bytes_;
 };
-
-// Writes all of bytes to fd: one write() unless the kernel takes less.
-std::expected<void, IoError> write_all(int fd, std::string_view bytes);
 
 } // namespace wexen::picker::terminal

@@ -42,7 +42,7 @@ TEST(OutputBuffer, FlushWritesEverythingAndEmpties) {
     out.print("lost");
     auto failed = out.flush_to(fds[1] + 100);
     ASSERT_FALSE(failed);
-    EXPECT_EQ(failed.error().kind, std::errc::bad_file_descriptor);
+    EXPECT_EQ(failed.error().chain_text(), "Bad file descriptor (os error 9)");
     EXPECT_TRUE(out.empty());
     ::close(fds[1]);
 }

@@ -1,5 +1,6 @@
 #include "picker/terminal/tty.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -12,7 +13,7 @@ Tty::~Tty() {
         ::close(fd_);
 }
 
-std::expected<int, IoError> Tty::input_fd() {
+Result<int> Tty::input_fd() {
     if (fd_ >= 0)
         return fd_;
     if (::isatty(STDIN_FILENO)) {
@@ -21,13 +22,13 @@ std::expected<int, IoError> Tty::input_fd() {
     }
     int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return std::unexpected(IoError::last_os_error());
+        return std::unexpected(os_error(errno));
     fd_ = fd;
     owns_fd_ = true;
     return fd_;
 }
 
-std::expected<void, IoError> Tty::enable_raw_mode() {
+Result<> Tty::enable_raw_mode() {
     if (saved_)
         return {};
     auto fd = input_fd();
@@ -35,11 +36,11 @@ std::expected<void, IoError> Tty::enable_raw_mode() {
         return std::unexpected(fd.error());
     termios original{};
     if (::tcgetattr(*fd, &original) != 0)
-        return std::unexpected(IoError::last_os_error());
+        return std::unexpected(os_error(errno));
     termios raw = original;
     ::cfmakeraw(&raw);
     if (::tcsetattr(*fd, TCSANOW, &raw) != 0)
-        return std::unexpected(IoError::last_os_error());
+        return std::unexpected(os_error(errno));
     saved_ = original;
     return {};
 }
@@ -51,7 +52,7 @@ void Tty::disable_raw_mode() {
     saved_.reset();
 }
 
-std::expected<TerminalSize, IoError> Tty::size() {
+Result<TerminalSize> Tty::size() {
     winsize ws{};
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0)
         return TerminalSize{ws.ws_col, ws.ws_row};
@@ -59,7 +60,7 @@ std::expected<TerminalSize, IoError> Tty::size() {
     if (!fd)
         return std::unexpected(fd.error());
     if (::ioctl(*fd, TIOCGWINSZ, &ws) != 0)
-        return std::unexpected(IoError::last_os_error());
+        return std::unexpected(os_error(errno));
     return TerminalSize{ws.ws_col, ws.ws_row};
 }
 

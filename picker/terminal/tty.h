@@ -3,10 +3,9 @@
 // /dev/tty. Raw mode is set on it through termios and undone from the saved
 // settings.
 
-#include "picker/terminal/io_error.h"
+#include "picker/error.h"
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <termios.h>
 
@@ -27,15 +26,15 @@ public:
     ~Tty();
 
     // Opens the terminal for input if not open yet.
-    std::expected<int, IoError> input_fd();
+    Result<int> input_fd();
 
-    std::expected<void, IoError> enable_raw_mode();
+    Result<> enable_raw_mode();
     // Restores the settings saved by enable_raw_mode; nothing when not raw.
     void disable_raw_mode();
     bool raw() const { return saved_.has_value(); }
 
     // The size of the terminal behind standard output, else of the input terminal.
-    std::expected<TerminalSize, IoError> size();
+    Result<TerminalSize> size();
 
 private:
     int fd_ = -1;

@@ -99,7 +99,8 @@ std::shared_ptr<SettingsSnapshot> BackendClient::Core::RequireSnapshot(const Bac
 
 void BackendClient::Core::Launch(const std::string& documentPath, bool picker) {
     if (!IsFile(backendPath))
-        throw FileNotFoundError(std::string("Keep the settings folder alongside ") + kBackendFileName + ".");
+        // The text names the host as users know it, on every platform.
+        throw FileNotFoundError("Keep the settings folder alongside wexen.exe.");
     std::vector<std::string> arguments{"--settings-host", documentPath};
     if (picker)
         arguments.emplace_back("--picker");

@@ -14,8 +14,7 @@ using Core = BackendClient::Core;
 // objects: g++ 12 miscompiles an aggregate built in parentheses from a string
 // literal when it is a coroutine's argument or lives in a co_await expression.
 BackendRequest ActionRequest(std::string action) {
-    BackendRequest request{};
-    request.Action = std::move(action);
+    BackendRequest request(std::move(action));
     return request;
 }
 

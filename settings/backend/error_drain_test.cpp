@@ -57,14 +57,14 @@ TEST(ErrorDrain, EachLineBecomesOneIoErrorUpToTheEndOfTheStream) {
     CancellationSource lifetime;
     StartErrorDrain(read, lifetime.Token(), collected->Writer());
     Write(write, "first line\nsecond, with CR\r\n\nthird ");
-    Write(write, "arrives in parts\nunterminated");
+    Write(write, "arrives in pieces\nunterminated");
     ::close(write);
     ASSERT_TRUE(collected->WaitFor(5));
     EXPECT_EQ(collected->Snapshot(), (std::vector<std::string>{
                                          "IOError: Settings backend: first line",
                                          "IOError: Settings backend: second, with CR",
                                          "IOError: Settings backend: ",
-                                         "IOError: Settings backend: third arrives in parts",
+                                         "IOError: Settings backend: third arrives in pieces",
                                          "IOError: Settings backend: unterminated",
                                      }));
 }

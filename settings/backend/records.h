@@ -37,21 +37,30 @@ using SettingsFavoriteList = std::vector<std::shared_ptr<SettingsFavorite>>;
 
 // ---------------------------------------------------------------- written
 
-// Built as FieldInput(section, key, input[, items]), the members in order
-// (aggregates: C++20 lets them be built with parentheses).
+// Built with their members in order. (Constructors, not aggregates: g++ 12
+// destroys a parenthesised aggregate temporary twice when it is an argument
+// of a coroutine call.)
 
 // The save form of one field.
 struct FieldInput {
+    FieldInput(NullableText section, NullableText key, NullableText input,
+               std::optional<TextArray> items = std::nullopt)
+        : Section(std::move(section)), Key(std::move(key)), Input(std::move(input)),
+          Items(std::move(items)) {}
+
     NullableText Section;
     NullableText Key;
     NullableText Input;
-    std::optional<TextArray> Items = std::nullopt; // absent for every field that is not a list
+    std::optional<TextArray> Items; // absent for every field that is not a list
 
     bool operator==(const FieldInput&) const = default;
 };
 
 // The save form of one picker favorite.
 struct FavoriteInput {
+    FavoriteInput(std::int64_t id, std::optional<std::vector<FieldInput>> fields)
+        : Id(id), Fields(std::move(fields)) {}
+
     std::int64_t Id;
     std::optional<std::vector<FieldInput>> Fields;
 
@@ -59,7 +68,18 @@ struct FavoriteInput {
 };
 
 // The parameters of one font preview; colours are red, green, blue triples.
+// (The colour arrays come by reference: moving an empty optional array makes
+// g++ 12 warn falsely at every call site.)
 struct FontPreviewInput {
+    FontPreviewInput(NullableText family, std::int32_t weight, float fontSize, float lineHeight,
+                     std::int32_t width, float scale, const std::optional<Int32Array>& foreground,
+                     const std::optional<Int32Array>& background, bool thumbnail = false,
+                     const std::optional<std::vector<Int32Array>>& ansi = std::nullopt,
+                     const std::optional<Int32Array>& cursor = std::nullopt)
+        : Family(std::move(family)), Weight(weight), FontSize(fontSize), LineHeight(lineHeight),
+          Width(width), Scale(scale), Foreground(foreground), Background(background),
+          Thumbnail(thumbnail), Ansi(ansi), Cursor(cursor) {}
+
     NullableText Family;
     std::int32_t Weight;
     float FontSize;
@@ -68,19 +88,26 @@ struct FontPreviewInput {
     float Scale;
     std::optional<Int32Array> Foreground;
     std::optional<Int32Array> Background;
-    bool Thumbnail = false;
-    std::optional<std::vector<Int32Array>> Ansi = std::nullopt;
-    std::optional<Int32Array> Cursor = std::nullopt;
+    bool Thumbnail;
+    std::optional<std::vector<Int32Array>> Ansi;
+    std::optional<Int32Array> Cursor;
 
     bool operator==(const FontPreviewInput&) const = default;
 };
 
 // The envelope of every request frame.
 struct BackendRequest {
+    explicit BackendRequest(NullableText action,
+                            std::optional<std::vector<FieldInput>> fields = std::nullopt,
+                            std::optional<std::vector<FavoriteInput>> favorites = std::nullopt,
+                            std::optional<FontPreviewInput> preview = std::nullopt)
+        : Action(std::move(action)), Fields(std::move(fields)), Favorites(std::move(favorites)),
+          Preview(std::move(preview)) {}
+
     NullableText Action;
-    std::optional<std::vector<FieldInput>> Fields = std::nullopt;
-    std::optional<std::vector<FavoriteInput>> Favorites = std::nullopt;
-    std::optional<FontPreviewInput> Preview = std::nullopt;
+    std::optional<std::vector<FieldInput>> Fields;
+    std::optional<std::vector<FavoriteInput>> Favorites;
+    std::optional<FontPreviewInput> Preview;
 };
 
 // ------------------------------------------------------------------- read

@@ -6,6 +6,7 @@
 #include "settings/ui/controls/elided_label.h"
 #include "settings/ui/controls/notice_bar.h"
 #include "settings/ui/controls/toggle_switch.h"
+#include "settings/ui/editors/array_items_editor.h"
 #include "settings/ui/editors/color_input.h"
 #include "settings/ui/editors/editor_host.h"
 #include "settings/ui/editors/list_inputs.h"
@@ -62,8 +63,9 @@ void SettingsWindow::BuildForm() {
     formHost.editors.CreateColorInput = [&editors](std::shared_ptr<SettingsField> field, const QString& label) {
         return CreateColorInput(editors, std::move(field), label);
     };
-    formHost.editors.CreateArgumentsInput = [&editors](std::shared_ptr<SettingsField> field, const QString&) {
-        return CreateArgumentsInput(editors, std::move(field));
+    formHost.editors.CreateArrayItemsEditor = [&editors](const CardHost::ListEditorRequest& request) -> QWidget* {
+        return new ArrayItemsEditor(request.id, request.itemLabel, request.items, request.maximumItems,
+                                    request.exitCodes, ItemsWriter(editors, request.field));
     };
     formHost.editors.CreatePlatformsInput = [&editors](std::shared_ptr<SettingsField> field, const QString&) {
         return CreatePlatformsInput(editors, std::move(field));

@@ -60,12 +60,23 @@ std::string MessageOf(std::exception_ptr error) {
 } // namespace
 
 bool HasDisplay(const std::map<std::string, std::string>& environment) {
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const auto value = [&](const char* name) {
         const auto found = environment.find(name);
-        if (found != environment.end() && !found->second.empty())
-            return true;
-    }
-    return false;
+        return found == environment.end() ? std::string() : found->second;
+    };
+    const bool x11 = !value("DISPLAY").empty();
+    const bool wayland = !value("WAYLAND_DISPLAY").empty();
+    // "xcb" and "wayland" need their display; other named platforms
+    // (offscreen, minimal, eglfs, vnc, ...) need none.
+    const std::string platform = value("QT_QPA_PLATFORM");
+    const std::string name = platform.substr(0, platform.find(':'));
+    if (name.empty())
+        return x11 || wayland;
+    if (name == "xcb")
+        return x11;
+    if (name.rfind("wayland", 0) == 0)
+        return wayland;
+    return true;
 }
 
 bool HasDisplay() {

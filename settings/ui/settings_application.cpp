@@ -1,5 +1,6 @@
 #include "settings/ui/settings_application.h"
 
+#include "settings/backend/diagnostics.h"
 #include "settings/backend/errors.h"
 #include "settings/ui/app_resources.h"
 #include "settings/ui/close_on_signal.h"
@@ -42,7 +43,7 @@ void SettingsApplication::OnLaunched() {
             raiseListener_ = std::make_unique<RaiseListener>([window = window_.get()] { RaiseWindow(window); });
         } catch (const Exception& error) {
             // The window works without it; only a second click cannot raise it.
-            LogError(error);
+            SettingsDiagnostics::Write(error);
         }
     }
     window_->Launch(window_->InitializeAsync());

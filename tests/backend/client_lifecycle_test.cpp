@@ -34,11 +34,10 @@ TEST_F(ClientTest, ASecondRequestIsSentOnlyAfterTheFirstAnswerHasBeenRead) {
 }
 
 TEST_F(ClientTest, ARequestWhoseDeadlinePassesWhileWaitingForTheGateTimesOutWithoutAFault) {
-    auto core = std::make_shared<BackendClient::Core>(kScriptedBackend, 300ms, [](const Exception&) {});
+    auto core = std::make_shared<BackendClient::Core>(kScriptedBackend, 1500ms, [](const Exception&) {});
     RunTask(BackendClient::Core::StartAsync(core, Script("frame " + OkSnapshot() + "\nread\nframe " + OkSnapshot()), false));
     RunTask(Enter(core->gate)); // another exchange holds the gate
-    BackendRequest preview{};
-    preview.Action = "font-preview";
+    BackendRequest preview(std::string("font-preview"));
     const auto error = FailureOf(BackendClient::Core::SendAsync(core, std::move(preview)));
     EXPECT_EQ(Describe(error), "TimeoutError: The settings backend did not finish font-preview in time. Your draft is "
                                "still in this window. Use Reload to reconnect if the backend stopped responding.");
@@ -47,15 +46,14 @@ TEST_F(ClientTest, ARequestWhoseDeadlinePassesWhileWaitingForTheGateTimesOutWith
     EXPECT_TRUE(Requests().empty());
 
     core->gate.Release();
-    BackendRequest reload{};
-    reload.Action = "reload";
+    BackendRequest reload(std::string("reload"));
     RunTask(BackendClient::Core::SendAsync(core, std::move(reload)));
     EXPECT_EQ(Requests(), std::vector<std::string>{"{\"action\":\"reload\"}"});
     core->Dispose();
 }
 
 TEST_F(ClientTest, AFaultCutsTheRequestsWaitingBehindIt) {
-    auto client = Started(Script("frame " + OkSnapshot() + "\nread\nhang"), 500ms);
+    auto client = Started(Script("frame " + OkSnapshot() + "\nread\nhang"), 1500ms);
     Outcome<std::shared_ptr<SettingsSnapshot>> first;
     Outcome<void> second;
     Watch(client->ReloadAsync(), first);

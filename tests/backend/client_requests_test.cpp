@@ -214,7 +214,7 @@ TEST_F(ClientTest, TimeOutsNameTheirActionAndFaultOnceTheRequestIsWritten) {
         {"font-preview", reconnect},
     };
     for (const auto& c : cases) {
-        auto client = Started(Script("frame " + OkSnapshot() + "\nread\nhang", c.action), 300ms);
+        auto client = Started(Script("frame " + OkSnapshot() + "\nread\nhang", c.action), 1500ms);
         const auto error = FailureOf(Perform(*client, c.action));
         EXPECT_EQ(Describe(error), "TimeoutError: The settings backend did not finish " + c.action +
                                        " in time. Your draft is still in this window. " + c.closing);

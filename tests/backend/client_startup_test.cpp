@@ -35,7 +35,7 @@ TEST_F(ClientTest, StartupPassesTheDocumentPathAndThePickerFlag) {
 TEST_F(ClientTest, MissingBackendFaultsAndRefusesASecondStartup) {
     BackendClient client((folder_ / "no-such-backend").string(), 30s);
     const auto error = FailureOf(client.StartAsync("/tmp/wexen.toml", false));
-    EXPECT_EQ(Describe(error), "FileNotFoundError: Keep the settings folder alongside wexen.");
+    EXPECT_EQ(Describe(error), "FileNotFoundError: Keep the settings folder alongside wexen.exe.");
     EXPECT_TRUE(client.Faulted());
     EXPECT_EQ(Describe(FailureOf(client.StartAsync("/tmp/wexen.toml", false))),
               "InvalidOperationError: This settings backend has already started.");

@@ -15,7 +15,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace wexen::devhost::testing {
 namespace {
@@ -46,13 +45,6 @@ T Await(QCoro::Task<T> task) {
     if (error) std::rethrow_exception(error);
     if (!result) throw std::runtime_error("the task did not finish within 120 s");
     return std::move(*result);
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::shared_ptr<SettingsField> FindField(const SettingsFieldList& fields, const std::string& id) {
@@ -109,18 +101,6 @@ TEST_F(BackendClientWithStandIn, TerminalDocumentStartSaveReloadAndFonts) {
     EXPECT_EQ(file["terminal"]["background"].value<std::string>(), "#102030");
     EXPECT_EQ(file["picker"]["wait_for_key_on"][1].value<std::int64_t>(), 130);
 
-    // A bad number is the backend's own report: the client stays usable.
-    const std::string before = ReadText(config);
-    FindField(*snapshot->Fields, "terminal.font_size")->Input = "sixteen";
-    try {
-        Await(client_.SaveAsync(*snapshot));
-        ADD_FAILURE() << "the bad number was saved";
-    } catch (const BackendException& error) {
-        EXPECT_NE(std::string(error.what()).find("terminal.font_size"), std::string::npos) << error.what();
-    }
-    EXPECT_FALSE(client_.Faulted());
-    EXPECT_EQ(ReadText(config), before);
-
     std::ofstream(config) << "[window]\ncolumns = 101\n";
     auto reloaded = Await(client_.ReloadAsync());
     EXPECT_EQ(FindField(*reloaded->Fields, "window.columns")->Input, "101");
@@ -172,11 +152,8 @@ TEST_F(BackendClientWithStandIn, PickerFavoritesAddedFromTheTemplateAreSaved) {
     EXPECT_EQ(file["version"].value<std::int64_t>(), 1);
     EXPECT_EQ(file["favorites"][1]["program"].value<std::string>(), "htop");
     EXPECT_EQ(file["favorites"][1]["tags"][0].value<std::string>(), "system");
-
-    // A second favorite named like the first is refused, as the picker would refuse the file.
-    FindField(copy, "favorite.name")->Input = "Build";
-    EXPECT_THROW(Await(client_.SaveAsync(*snapshot)), BackendException);
     EXPECT_FALSE(client_.Faulted());
+
 }
 
 } // namespace

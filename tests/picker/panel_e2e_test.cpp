@@ -78,5 +78,26 @@ TEST(PickerPanel, FiltersIsRejectedChoosesAgainAndLaunches) {
     fs::remove_all(home);
 }
 
+TEST(PickerPanel, DemoHostTurnsDownTheFirstLaunchOnRequest) {
+    std::string pattern = (fs::temp_directory_path() / "wexen-picker-reject-XXXXXX").string();
+    const fs::path home = ::mkdtemp(pattern.data());
+    const fs::path config = home / "picker.wexen.toml";
+    std::ofstream(config) << "[[favorites]]\n"
+                             "name = \"Echo\"\n"
+                             "program = \"sh\"\n"
+                             "args = [\"-c\", \"echo second-launch-ran\"]\n";
+
+    PtyPicker demo({"picker-demo", "--reject-first", "--elevated", "--config", config.string()},
+                   picker_environment(home.string(), {}), host_program());
+    ASSERT_TRUE(demo.wait_for_output("Administrator "));
+    demo.type("\x1b[B\r");
+    ASSERT_TRUE(demo.wait_for_output("Choose an entry again"));
+    demo.type("\r");
+    ASSERT_TRUE(demo.wait_for_output("second-launch-ran"));
+    Finished run = demo.finish();
+    EXPECT_EQ(run.exit_code, 0);
+    fs::remove_all(home);
+}
+
 } // namespace
 } // namespace wexen::picker::testing

@@ -8,6 +8,8 @@
 #include "settings/ui/ui_test_support.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -62,6 +64,28 @@ TEST_F(WindowOperations, FirstLoadShowsTheWindowSection) {
     EXPECT_EQ(FindById(*window_, "OpenToml")->toolTip().toStdString(), PathOf("doc"));
     EXPECT_FALSE(Notice().IsOpen());
     EXPECT_EQ(Processes("doc"), 1);
+}
+
+TEST_F(WindowOperations, TypingSearchesAndASectionChangeClearsTheSearch) {
+    Open(Backend("doc", {}));
+    WaitIdle();
+    auto* search = FindById<QLineEdit>(*window_, "SearchSettings");
+    PressCtrl(Qt::Key_F);
+    EXPECT_TRUE(WaitUntil([&] { return search->hasFocus(); }));
+    QTest::keyClicks(search, "shell");
+    EXPECT_EQ(FindById<ElidedLabel>(*window_, "SettingsHeading")->text(), "Search results");
+    EXPECT_EQ(Description(), "1 matching settings");
+    EXPECT_NE(FindById(*window_, "terminal.shell"), nullptr);
+
+    auto* navigation = FindById<NavigationView>(*window_, "SettingsNavigation");
+    navigation->SelectItem(navigation->FindItem("Section-terminal"));
+    EXPECT_TRUE(search->text().isEmpty());
+    WaitIdle();
+    EXPECT_EQ(window_->CurrentSection(), "terminal");
+    EXPECT_EQ(FindById<ElidedLabel>(*window_, "SettingsHeading")->text(), "Terminal");
+    // The section change rendered the section; the backend was not asked again.
+    EXPECT_EQ(Processes("doc"), 1);
+    EXPECT_EQ(Requests("doc"), 0);
 }
 
 TEST_F(WindowOperations, EditsCountAndMarkTheTitle) {
@@ -153,7 +177,7 @@ TEST_F(WindowOperations, FailedFirstLoadWithALiveBackendSendsReload) {
 }
 
 TEST_F(WindowOperations, SaveSendsTheDraftAndTakesTheSavedBaseline) {
-    Open(Backend("doc", {SnapshotFrame(PathOf("doc"), "saved title")}));
+    Open(Backend("doc", {"sleep 300\n" + SnapshotFrame(PathOf("doc"), "saved title")}));
     WaitIdle();
     // Nothing to save: nothing is sent.
     bool result = true;

@@ -1,9 +1,8 @@
 #pragma once
-// The editors of fields whose value is more than one text: "platforms" check
-// boxes and the "wait-condition" selector with its exit-code list. Each returns
-// its root widget; the caller gives it the automation id (the field id and
-// ".Editor"), the accessible name and the help. ("arguments" lists are an
-// ArrayItemsEditor that the card builds with ItemsWriter as its callback.)
+// The editors of fields whose value is more than one text: "arguments" lists,
+// "platforms" check boxes and the "wait-condition" selector with its exit-code
+// list. Each returns its root widget; the caller gives it the automation id
+// (the field id and ".Editor"), the accessible name and the help.
 
 #include <QWidget>
 
@@ -17,9 +16,13 @@ namespace wexen::settings {
 
 // The list callback that "arguments" and exit-code lists share: outside a form
 // rebuild it replaces the field's items and passes the unchanged input on, so
-// that the window refreshes its unsaved-change status. What the window throws
-// goes to its error display, never into Qt.
+// that the window refreshes its unsaved-change status.
 std::function<void(TextArray)> ItemsWriter(EditorHost& host, std::shared_ptr<SettingsField> field);
+
+// An ArrayItemsEditor over the field's items ("Tag" rows for the key "tags",
+// else "Argument" rows). Throws InvalidDataError "Missing array items for
+// <id>." without items and "Missing item limit for <id>." without a limit.
+QWidget* CreateArgumentsInput(EditorHost& host, std::shared_ptr<SettingsField> field);
 
 // Check boxes for Windows, Linux and macOS over the selection in the field's
 // Kind.Choices, and a notice naming any other platform found there. Throws

@@ -9,7 +9,6 @@
 #include <QToolButton>
 
 #include "settings/backend/backend_json.h"
-#include "settings/ui/editors/array_items_editor.h"
 #include "settings/ui/editors/editor_test_support.h"
 
 using namespace wexen::settings;
@@ -17,35 +16,45 @@ using namespace wexen::settings::testing;
 
 namespace {
 
-// An "arguments" list as the card builds it: an ArrayItemsEditor over the
-// field's items with ItemsWriter as its callback.
-class ItemsWriterTest : public EditorTest {
-protected:
-    void Build(std::shared_ptr<SettingsField> field) {
-        field_ = field;
-        Own(new ArrayItemsEditor(QString::fromStdString(field->Id()), "Argument", *field->Items,
-                                 *field->MaximumItems, false, ItemsWriter(host, field)));
-    }
-    std::shared_ptr<SettingsField> field_;
-};
+class ArgumentsInputTest : public EditorTest {};
 
-TEST_F(ItemsWriterTest, EditsReplaceTheItemsAndPassTheUnchangedInput) {
-    Build(Field().Key("args").Type("arguments").Input(std::nullopt).Items(Texts({"-l"})).MaximumItems(4).Make());
+TEST_F(ArgumentsInputTest, TagsGetTagRowsAndEveryOtherKeyArgumentRows) {
+    auto tags = Field().Section("favorite").Key("tags").Type("arguments").Items(TextArray{}).MaximumItems(4).Make();
+    Own(CreateArgumentsInput(host, tags));
+    EXPECT_EQ(Find<QPushButton>("favorite.tags.AddItem")->text(), "Add tag");
+    auto args = Field().Section("favorite").Key("args").Type("arguments").Items(TextArray{}).MaximumItems(4).Make();
+    Own(CreateArgumentsInput(host, args));
+    EXPECT_EQ(Find<QPushButton>("favorite.args.AddItem")->text(), "Add argument");
+}
+
+TEST_F(ArgumentsInputTest, ItemsAndLimitAreRequiredInThatOrder) {
+    auto noItems = Field().Section("favorite").Key("args").Type("arguments").Make();
+    EXPECT_EQ(InvalidDataMessage([&] { return CreateArgumentsInput(host, noItems); }),
+              "Missing array items for favorite.args.");
+    auto noLimit = Field().Section("favorite").Key("args").Type("arguments").Items(TextArray{}).Make();
+    EXPECT_EQ(InvalidDataMessage([&] { return CreateArgumentsInput(host, noLimit); }),
+              "Missing item limit for favorite.args.");
+}
+
+TEST_F(ArgumentsInputTest, EditsReplaceTheItemsAndPassTheUnchangedInput) {
+    auto field = Field().Key("args").Type("arguments").Input(std::nullopt).Items(Texts({"-l"})).MaximumItems(4).Make();
+    Own(CreateArgumentsInput(host, field));
     Find<QPushButton>("terminal.args.AddItem")->click();
-    EXPECT_EQ(field_->Items, Texts({"-l", ""}));
+    EXPECT_EQ(field->Items, Texts({"-l", ""}));
     ASSERT_EQ(host.writes.size(), 1u);
     EXPECT_EQ(host.writes[0].input, std::nullopt);
     Find<QPlainTextEdit>("terminal.args.Item.1")->setPlainText("--login");
-    EXPECT_EQ(field_->Items, Texts({"-l", "--login"}));
-    EXPECT_EQ(field_->State(), BackendJsonContext::EncodeFieldInput(
-                                   FieldInput("terminal", "args", std::string(), Texts({"-l", "--login"}))));
+    EXPECT_EQ(field->Items, Texts({"-l", "--login"}));
+    EXPECT_EQ(field->State(), BackendJsonContext::EncodeFieldInput(
+                                  FieldInput("terminal", "args", std::string(), Texts({"-l", "--login"}))));
 }
 
-TEST_F(ItemsWriterTest, WhileTheFormIsRebuiltNotEvenTheItemsAreStored) {
-    Build(Field().Key("args").Type("arguments").Items(Texts({"-l"})).MaximumItems(4).Make());
+TEST_F(ArgumentsInputTest, WhileTheFormIsRebuiltNotEvenTheItemsAreStored) {
+    auto field = Field().Key("args").Type("arguments").Items(Texts({"-l"})).MaximumItems(4).Make();
+    Own(CreateArgumentsInput(host, field));
     host.suppressed = true;
     Find<QPushButton>("terminal.args.AddItem")->click();
-    EXPECT_EQ(field_->Items, Texts({"-l"}));
+    EXPECT_EQ(field->Items, Texts({"-l"}));
     EXPECT_TRUE(host.writes.empty());
 }
 

@@ -11,7 +11,6 @@
 #include <QSlider>
 
 #include "settings/backend/backend_json.h"
-#include "settings/ui/editors/array_items_editor.h"
 #include "settings/ui/editors/color_input.h"
 #include "settings/ui/editors/editor_test_support.h"
 #include "settings/ui/editors/list_inputs.h"
@@ -35,7 +34,7 @@ TEST_F(SaveFormTest, TheSaveBodyCarriesWhatTheEditorsWrote) {
     QWidget holder;
     auto* sizeEditor = new NumericInput(host, size, "Font size", &holder);
     auto* colorEditor = new ColorInput(host, color, "Foreground", &holder);
-    new ArrayItemsEditor("favorite.args", "Argument", *args->Items, 4, false, ItemsWriter(host, args), &holder);
+    CreateArgumentsInput(host, args)->setParent(&holder);
     CreatePlatformsInput(host, platforms)->setParent(&holder);
     CreateWaitInput(host, wait)->setParent(&holder);
     auto find = [&](const char* id) { return holder.findChild<QWidget*>(id); };

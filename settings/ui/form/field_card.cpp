@@ -89,6 +89,18 @@ Editor CreateChoiceEditor(const std::shared_ptr<SettingsField>& field, const Car
     return {box};
 }
 
+Editor CreateArgumentsEditor(const std::shared_ptr<SettingsField>& field, const CardHost& host) {
+    if (!field->Items)
+        throw InvalidDataError("Missing array items for " + field->Id() + ".");
+    if (!field->MaximumItems)
+        throw InvalidDataError("Missing item limit for " + field->Id() + ".");
+    if (!host.CreateArrayItemsEditor)
+        throw InvalidOperationError("The list editor is not available for " + field->Id() + ".");
+    const QString itemLabel = field->Key == "tags" ? QStringLiteral("Tag") : QStringLiteral("Argument");
+    return {host.CreateArrayItemsEditor(
+        {field, QString::fromStdString(field->Id()), itemLabel, *field->Items, *field->MaximumItems, false})};
+}
+
 Editor CreateComposite(const CardHost::FieldEditor& factory, const std::shared_ptr<SettingsField>& field,
                        const QString& label, const std::string& type) {
     if (!factory)
@@ -109,7 +121,7 @@ Editor CreateEditor(const std::shared_ptr<SettingsField>& field, const CardHost&
     if (type == "color")
         return CreateComposite(host.CreateColorInput, field, label, type);
     if (type == "arguments")
-        return CreateComposite(host.CreateArgumentsInput, field, label, type);
+        return CreateArgumentsEditor(field, host);
     if (type == "platforms")
         return CreateComposite(host.CreatePlatformsInput, field, label, type);
     if (type == "wait-condition")

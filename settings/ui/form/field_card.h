@@ -21,10 +21,20 @@ namespace wexen::settings {
 // card gives its automation id, accessible name and help.
 struct CardHost {
     using FieldEditor = std::function<QWidget*(std::shared_ptr<SettingsField> field, const QString& label)>;
+    // The list editor of an "arguments" field, once the card has checked it.
+    struct ListEditorRequest {
+        std::shared_ptr<SettingsField> field; // its Items are replaced by the edits
+        QString id;                           // the automation id stem: the field id
+        QString itemLabel;                    // "Tag" or "Argument"
+        TextArray items;
+        std::int32_t maximumItems;
+        bool exitCodes; // false: an ordinary list
+    };
+    // Builds the list editor whose changes, outside a form rebuild, replace the
+    // field's items and pass its unchanged input to UpdateField.
+    using ListEditor = std::function<QWidget*(const ListEditorRequest& request)>;
     // The one write path of the draft; does nothing while the form is rebuilt.
     std::function<void(SettingsField& field, NullableText input)> UpdateField;
-    // Whether the form is being rebuilt (the window's suppress-changes flag).
-    std::function<bool()> ChangesSuppressed;
     // The display label of a settings key.
     std::function<std::string(const std::string& key)> Label;
     // Gives a widget the application style stored under `key`.
@@ -35,17 +45,16 @@ struct CardHost {
 
     FieldEditor CreateNumericInput;   // "integer", "float"
     FieldEditor CreateColorInput;     // "color"
-    FieldEditor CreateArgumentsInput; // "arguments": the list editor with its checks
+    ListEditor CreateArrayItemsEditor; // "arguments"
     FieldEditor CreatePlatformsInput; // "platforms"
     FieldEditor CreateWaitInput;      // "wait-condition"
 };
 
 // The card of `field`, ready to be put in a panel. Throws InvalidDataError
 // naming the field when its data cannot make a card ("Missing choices for ",
-// "Unsupported settings control: "), and whatever the composite editor
-// factories throw (the list editor's "Missing array items for " and "Missing
-// item limit for ", the numeric limits, ...). InvalidOperationError when the
-// window has no factory for a composite type word.
+// "Missing array items for ", "Missing item limit for ", "Unsupported
+// settings control: "), and whatever the composite editor factories throw;
+// InvalidOperationError when the window has no factory for a type word.
 QWidget* CreateCard(const std::shared_ptr<SettingsField>& field, const CardHost& host);
 
 // The automation id of a field's editor root: the field id, with ".Editor"

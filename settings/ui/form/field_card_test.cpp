@@ -25,6 +25,7 @@ struct RecordingHost {
     std::vector<std::pair<std::string, NullableText>> updates;
     std::map<const QWidget*, std::string> styles;
     std::vector<std::string> factoryCalls;
+    std::optional<CardHost::ListEditorRequest> listRequest;
 
     CardHost Host() {
         CardHost host;
@@ -34,7 +35,6 @@ struct RecordingHost {
             field.Input = input;
             updates.emplace_back(field.Id(), input);
         };
-        host.ChangesSuppressed = [this] { return suppress; };
         host.Label = testing::TestLabel;
         host.ApplyStyle = [this](QWidget& widget, std::string_view key) { styles[&widget] = std::string(key); };
         const auto composite = [this](const char* name) {
@@ -47,7 +47,10 @@ struct RecordingHost {
         host.CreateColorInput = composite("color");
         host.CreatePlatformsInput = composite("platforms");
         host.CreateWaitInput = composite("wait");
-        host.CreateArgumentsInput = composite("arguments");
+        host.CreateArrayItemsEditor = [this](const CardHost::ListEditorRequest& request) -> QWidget* {
+            listRequest = request;
+            return new QWidget;
+        };
         return host;
     }
 };
@@ -69,7 +72,7 @@ protected:
 
 TEST_F(FieldCardTest, EveryTypeWordGetsItsEditorAndAutomationId) {
     struct Case {
-        FieldSpec spec;
+        FieldSpec shape;
         std::string automationId;
         std::string factoryCall; // empty for the simple editors
     };
@@ -91,12 +94,12 @@ TEST_F(FieldCardTest, EveryTypeWordGetsItsEditorAndAutomationId) {
          "wait favorite.wait Wait"},
         {{.section = "picker", .key = "args", .type = std::string("arguments"), .items = TextArray{},
           .maximumItems = 8},
-         "picker.args.Editor", "arguments picker.args Args"},
+         "picker.args.Editor", ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.automationId + " " + c.spec.type.value_or(""));
+        SCOPED_TRACE(c.automationId + " " + c.shape.type.value_or(""));
         recorder_.factoryCalls.clear();
-        const auto field = MakeField(c.spec);
+        const auto field = MakeField(c.shape);
         EXPECT_EQ(EditorAutomationId(*field), c.automationId);
         const auto card = Card(field);
         QWidget* editor = Editor(*card, *field);
@@ -109,7 +112,7 @@ TEST_F(FieldCardTest, EveryTypeWordGetsItsEditorAndAutomationId) {
 
 TEST_F(FieldCardTest, DataThatCannotMakeACardFailsNamingTheField) {
     struct Case {
-        FieldSpec spec;
+        FieldSpec shape;
         std::string message;
     };
     const std::vector<Case> cases = {
@@ -118,10 +121,17 @@ TEST_F(FieldCardTest, DataThatCannotMakeACardFailsNamingTheField) {
         {{.section = "window", .key = "blur", .type = std::nullopt}, "Unsupported settings control: ."},
         {{.section = "window", .key = "blur", .noKind = true}, "Unsupported settings control: ."},
         {{.section = "window", .key = "mode", .type = std::string("choice")}, "Missing choices for window.mode."},
+        {{.section = "picker", .key = "args", .type = std::string("arguments"), .maximumItems = 4},
+         "Missing array items for picker.args."},
+        {{.section = "picker", .key = "args", .type = std::string("arguments"), .items = TextArray{}},
+         "Missing item limit for picker.args."},
+        // Items are checked before the limit.
+        {{.section = "picker", .key = "args", .type = std::string("arguments")},
+         "Missing array items for picker.args."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        const auto field = MakeField(c.spec);
+        const auto field = MakeField(c.shape);
         try {
             Card(field);
             ADD_FAILURE() << "a card was built";
@@ -129,13 +139,13 @@ TEST_F(FieldCardTest, DataThatCannotMakeACardFailsNamingTheField) {
             EXPECT_EQ(error.Message(), c.message);
         }
         EXPECT_TRUE(recorder_.updates.empty());
-        EXPECT_TRUE(recorder_.factoryCalls.empty());
+        EXPECT_FALSE(recorder_.listRequest);
     }
 }
 
 TEST_F(FieldCardTest, LayoutLabelsAndAccessibility) {
     struct Case {
-        FieldSpec spec;
+        FieldSpec shape;
         bool styledCard;
         bool stacked;
     };
@@ -149,20 +159,20 @@ TEST_F(FieldCardTest, LayoutLabelsAndAccessibility) {
          true, true},
     };
     for (const auto& c : cases) {
-        const auto field = MakeField(c.spec);
+        const auto field = MakeField(c.shape);
         SCOPED_TRACE(field->Id());
         const auto card = Card(field);
         QWidget* editor = Editor(*card, *field);
         ASSERT_NE(editor, nullptr);
-        const std::string label = testing::TestLabel(c.spec.key);
+        const std::string label = testing::TestLabel(c.shape.key);
         EXPECT_EQ(editor->accessibleName().toStdString(), label);
-        EXPECT_EQ(editor->accessibleDescription().toStdString(), *c.spec.help);
+        EXPECT_EQ(editor->accessibleDescription().toStdString(), *c.shape.help);
 
         const auto labels = card->findChildren<QLabel*>();
         ASSERT_EQ(labels.size(), 2);
         EXPECT_EQ(labels[0]->text().toStdString(), label);
         EXPECT_EQ(labels[0]->textFormat(), Qt::PlainText);
-        EXPECT_EQ(labels[1]->text().toStdString(), *c.spec.help);
+        EXPECT_EQ(labels[1]->text().toStdString(), *c.shape.help);
         EXPECT_EQ(labels[1]->font().pixelSize(), 12);
         EXPECT_EQ(recorder_.styles[labels[1]], "SettingsSecondaryTextStyle");
 
@@ -276,6 +286,22 @@ TEST_F(FieldCardTest, ChoiceShowsTheInputAndWritesOnlyAChosenString) {
     const auto matchingCard = Card(matching);
     EXPECT_EQ(Editor<QComboBox>(*matchingCard, *matching)->currentIndex(), 1);
     EXPECT_EQ(recorder_.updates.size(), 1u);
+}
+
+TEST_F(FieldCardTest, ArgumentListsGetTheirItemsLimitAndItemLabel) {
+    for (const char* key : {"args", "tags"}) {
+        const auto field = MakeField({.section = "picker", .key = key, .type = std::string("arguments"),
+                                      .items = TextArray{std::string("-l")}, .maximumItems = 16});
+        const auto card = Card(field);
+        ASSERT_TRUE(recorder_.listRequest);
+        const auto& request = *recorder_.listRequest;
+        EXPECT_EQ(request.field, field);
+        EXPECT_EQ(request.id.toStdString(), field->Id());
+        EXPECT_EQ(request.itemLabel, std::string(key) == "tags" ? "Tag" : "Argument");
+        EXPECT_EQ(request.items, (TextArray{std::string("-l")}));
+        EXPECT_EQ(request.maximumItems, 16);
+        EXPECT_FALSE(request.exitCodes);
+    }
 }
 
 TEST_F(FieldCardTest, AMissingEditorFactoryIsReported) {

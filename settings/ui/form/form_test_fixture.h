@@ -22,10 +22,10 @@ struct FieldSpec {
     bool noKind = false;
 };
 
-inline std::shared_ptr<SettingsField> MakeField(const FieldSpec& spec) {
-    auto kind = spec.noKind ? nullptr : std::make_shared<SettingsKind>(spec.type, spec.choices);
-    return std::make_shared<SettingsField>(spec.section, spec.key, kind, spec.help, spec.input, spec.items,
-                                           spec.maximumItems, spec.range);
+inline std::shared_ptr<SettingsField> MakeField(const FieldSpec& shape) {
+    auto kind = shape.noKind ? nullptr : std::make_shared<SettingsKind>(shape.type, shape.choices);
+    return std::make_shared<SettingsField>(shape.section, shape.key, kind, shape.help, shape.input, shape.items,
+                                           shape.maximumItems, shape.range);
 }
 
 inline std::shared_ptr<SettingsSnapshot> MakeSnapshot(

@@ -132,6 +132,27 @@ TEST_F(FormWindowTest, TheFooterFollowsEditsAndSaves) {
     EXPECT_EQ(Status(), "1 unsaved change");
 }
 
+TEST_F(FormWindowTest, AnArgumentListWritesItsItemsIntoTheDraft) {
+    Open();
+    Select("terminal");
+    const auto snapshot = window_->ActiveSnapshot();
+    std::shared_ptr<SettingsField> args;
+    for (const auto& field : *snapshot->Fields)
+        if (field->Id() == "terminal.shell_args")
+            args = field;
+    ASSERT_NE(args, nullptr);
+    const std::size_t before = args->Items->size();
+    auto* add = Find<QPushButton>("terminal.shell_args.AddItem");
+    ASSERT_NE(add, nullptr);
+    add->click();
+    auto* item = Find("terminal.shell_args.Item." + std::to_string(before));
+    ASSERT_NE(item, nullptr);
+    QTest::keyClicks(item, "--login");
+    EXPECT_EQ(args->Items->size(), before + 1);
+    EXPECT_EQ(args->Items->back(), "--login");
+    EXPECT_EQ(Status(), "1 unsaved change");
+}
+
 TEST_F(FormWindowTest, TheAppearanceCardSurvivesSectionsAndSearches) {
     Open();
     Select("terminal");

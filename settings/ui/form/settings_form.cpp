@@ -75,7 +75,6 @@ SettingsForm::~SettingsForm() {
 CardHost SettingsForm::MakeCardHost() {
     CardHost host = host_.editors;
     host.UpdateField = [this](SettingsField& field, NullableText input) { UpdateField(field, std::move(input)); };
-    host.ChangesSuppressed = [this] { return *state_.suppressChanges; };
     host.Label = host_.Label;
     host.ApplyStyle = host_.ApplyStyle;
     return host;
@@ -100,12 +99,12 @@ void SettingsForm::ClearFields() {
     QLayout* panel = elements_.fieldsPanel->layout();
     while (QLayoutItem* item = panel->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
-            if (widget == appearanceCard_) {
-                widget->hide();
-                widget->setParent(holder_.get());
-            } else {
-                delete widget;
-            }
+            // Out of the page at once; deleted later, since the change that
+            // asked for this render may come from one of these widgets.
+            widget->hide();
+            widget->setParent(holder_.get());
+            if (widget != appearanceCard_)
+                widget->deleteLater();
         }
         delete item;
     }

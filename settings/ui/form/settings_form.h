@@ -41,7 +41,7 @@ public:
         std::function<std::string(const std::string& key)> SectionDescription;
         std::function<void(QWidget& widget, std::string_view key)> ApplyStyle;
         // The toggle and the composite editors of the cards; the form fills in
-        // UpdateField, ChangesSuppressed, Label and ApplyStyle itself.
+        // UpdateField, Label and ApplyStyle itself.
         CardHost editors;
         // Shows or collapses the preview row: its height (1* or 0), the grid's
         // row spacing (8 or 0) and the preview border's visibility.

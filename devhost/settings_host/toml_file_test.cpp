@@ -1,0 +1,63 @@
+#include "devhost/settings_host/document_model.h"
+#include "devhost/settings_host/toml_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace wexen::devhost {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TomlFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "wexen-toml-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+    fs::path folder_;
+};
+
+TEST_F(TomlFileTest, AMissingFileIsNoTableAndABrokenOneNamesItsLine) {
+    EXPECT_FALSE(ReadTomlFile(folder_ / "missing.toml"));
+    std::ofstream(folder_ / "broken.toml") << "a = 1\nb = = 2\n";
+    try {
+        ReadTomlFile(folder_ / "broken.toml");
+        ADD_FAILURE() << "a broken file was read";
+    } catch (const HostError& error) {
+        EXPECT_NE(std::string(error.what()).find("line 2"), std::string::npos) << error.what();
+    }
+}
+
+TEST_F(TomlFileTest, WritingCreatesTheFolderAndFollowsASymbolicLink) {
+    toml::table table{{"answer", 42}};
+    WriteTomlFileAtomically(folder_ / "new" / "folder" / "file.toml", table);
+    EXPECT_EQ((*ReadTomlFile(folder_ / "new" / "folder" / "file.toml"))["answer"].value<int>(), 42);
+
+    std::ofstream(folder_ / "target.toml") << "answer = 1\n";
+    fs::permissions(folder_ / "target.toml", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("target.toml", folder_ / "link.toml");
+    WriteTomlFileAtomically(folder_ / "link.toml", table);
+    EXPECT_TRUE(fs::is_symlink(folder_ / "link.toml"));
+    EXPECT_EQ((*ReadTomlFile(folder_ / "target.toml"))["answer"].value<int>(), 42);
+    EXPECT_EQ(fs::status(folder_ / "target.toml").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    // Only the files written are there: no temporary file is left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 3);
+}
+
+TEST_F(TomlFileTest, AFailedWriteLeavesTheFileAsItWas) {
+    std::ofstream(folder_ / "file.toml") << "answer = 1\n";
+    fs::create_directory(folder_ / "file.toml.d");
+    // A folder where the file should go cannot be replaced by a rename.
+    EXPECT_THROW(WriteTomlFileAtomically(folder_ / "file.toml.d", toml::table{{"answer", 2}}), HostError);
+    EXPECT_EQ((*ReadTomlFile(folder_ / "file.toml"))["answer"].value<int>(), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2);
+}
+
+} // namespace
+} // namespace wexen::devhost
