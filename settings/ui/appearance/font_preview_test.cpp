@@ -327,7 +327,7 @@ TEST_F(FontPreview, OnlyAWidthChangeOfThePreviewRefreshesIt) {
     ASSERT_TRUE(WaitForShown());
     // The preview placed by hand inside a window that keeps its size.
     QWidget* grid = fonts->PreviewGrid();
-    grid->setParent(previewHost.get());
+    previewHost->layout()->removeWidget(grid);
     grid->setGeometry(0, 0, 600, 200);
     grid->show();
     ASSERT_TRUE(WaitForShown());

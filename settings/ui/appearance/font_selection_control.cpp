@@ -285,12 +285,7 @@ void FontSelectionControl::Activate() {
         [this] {
             if (disposed_ || !active_)
                 return;
-            Launch([](FontSelectionControl* self) -> QCoro::Task<> {
-                QPointer<FontSelectionControl> alive(self);
-                co_await self->CatalogAsync();
-                if (alive && !alive->disposed_)
-                    alive->Refresh();
-            }(this));
+            Launch(CatalogThenRefreshAsync());
         },
         Qt::QueuedConnection);
 }
@@ -334,12 +329,7 @@ bool FontSelectionControl::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Show: // loaded
             Handle([this] {
                 WatchRoot(previewGrid_->window() != previewGrid_ ? previewGrid_->window() : nullptr);
-                Launch([](FontSelectionControl* self) -> QCoro::Task<> {
-                    QPointer<FontSelectionControl> alive(self);
-                    co_await self->CatalogAsync();
-                    if (alive && !alive->disposed_)
-                        alive->Refresh();
-                }(this));
+                Launch(CatalogThenRefreshAsync());
             });
             break;
         case QEvent::Hide: // unloaded
@@ -413,6 +403,13 @@ QCoro::Task<> FontSelectionControl::CatalogAsync() {
     retryButton_->show();
     if (host_.ShowError)
         host_.ShowError(failure);
+}
+
+QCoro::Task<> FontSelectionControl::CatalogThenRefreshAsync() {
+    QPointer<FontSelectionControl> self(this);
+    co_await CatalogAsync();
+    if (self && !disposed_)
+        Refresh();
 }
 
 void FontSelectionControl::Filter() {

@@ -99,6 +99,7 @@ private:
     SettingsField& Field(std::string_view key) const;
     std::shared_ptr<SettingsField> FieldPtr(std::string_view key) const;
     QCoro::Task<> CatalogAsync();
+    QCoro::Task<> CatalogThenRefreshAsync();
     void StartCatalogRequest();
     void Filter();
     void AddFamilyRow(std::size_t catalogIndex);

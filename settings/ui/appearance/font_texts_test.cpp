@@ -108,14 +108,7 @@ TEST(FontTexts, ColoursNumbersAndSizes) {
 }
 
 TEST(FontTexts, PreviewDescriptionAndNotices) {
-    FontPreviewInput input{.Family = "Fira Code",
-                           .Weight = 650,
-                           .FontSize = 14,
-                           .LineHeight = 13.5f,
-                           .Width = 600,
-                           .Scale = 1,
-                           .Foreground = Int32Array{255, 0, 0},
-                           .Background = Int32Array{30, 30, 46}};
+    FontPreviewInput input("Fira Code", 650, 14, 13.5f, 600, 1, Int32Array{255, 0, 0}, Int32Array{30, 30, 46});
     const ThemePreview theme("dark", "Wexen Dark", "#CDD6F4", "#1E1E2E", "#f5e0dc", TextArray(16, "#000000"));
     const FontPreviewImage image("JetBrains Mono", false, 700, 600, 100, false, "");
     const PreviewTexts texts = DescribePreview(input, image, theme, "Bundled (JetBrains Mono)");

@@ -61,34 +61,19 @@ std::optional<FontPreviewInput> PreviewParameters(const SettingsSnapshot& snapsh
     const ThemePreview& theme = DraftTheme(snapshot);
     const NullableText& foreground = AppearanceField(snapshot, "foreground").Input;
     const NullableText& background = AppearanceField(snapshot, "background").Input;
-    FontPreviewInput input{.Family = family,
-                           .Weight = *weight,
-                           .FontSize = *size,
-                           .LineHeight = *lineHeight,
-                           .Width = PreviewRequestWidth(areaWidth),
-                           .Scale = scale,
-                           .Foreground = Rgb(foreground && !foreground->empty() ? foreground : theme.Foreground),
-                           .Background = Rgb(background && !background->empty() ? background : theme.Background),
-                           .Thumbnail = false};
     std::vector<Int32Array> ansi;
     if (theme.Ansi)
         for (const NullableText& colour : *theme.Ansi)
             ansi.push_back(Rgb(colour));
-    input.Ansi = std::move(ansi);
-    input.Cursor = Rgb(theme.Cursor);
+    FontPreviewInput input(family, *weight, *size, *lineHeight, PreviewRequestWidth(areaWidth), scale,
+                           Rgb(foreground && !foreground->empty() ? foreground : theme.Foreground),
+                           Rgb(background && !background->empty() ? background : theme.Background), false,
+                           std::move(ansi), Rgb(theme.Cursor));
     return input;
 }
 
 FontPreviewInput ThumbnailParameters(const std::string& family, float scale) {
-    return FontPreviewInput{.Family = family,
-                            .Weight = 400,
-                            .FontSize = 14,
-                            .LineHeight = 24,
-                            .Width = 200,
-                            .Scale = scale,
-                            .Foreground = Int32Array{205, 214, 244},
-                            .Background = Int32Array{30, 30, 46},
-                            .Thumbnail = true};
+    return FontPreviewInput(family, 400, 14, 24, 200, scale, Int32Array{205, 214, 244}, Int32Array{30, 30, 46}, true);
 }
 
 std::string PreviewKey(const FontPreviewInput& input) { return BackendJsonContext::EncodeFontPreviewInput(input); }
