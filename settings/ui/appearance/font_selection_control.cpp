@@ -145,7 +145,9 @@ FontSelectionControl::FontSelectionControl(std::shared_ptr<SettingsSnapshot> sna
     weightBox_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(weightBox_);
 
-    auto* exactWeight = new Expander(QStringLiteral("Exact weight"), host_.CreateNumericInput(FieldPtr("font_weight")));
+    QWidget* weightEditor = host_.CreateNumericInput(FieldPtr("font_weight"));
+    weightEditor->setObjectName(QStringLiteral("terminal.font_weight.Editor"));
+    auto* exactWeight = new Expander(QStringLiteral("Exact weight"), weightEditor);
     exactWeight->setObjectName(QStringLiteral("FontExactWeight"));
     layout->addWidget(exactWeight);
 

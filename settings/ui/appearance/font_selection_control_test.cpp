@@ -99,6 +99,8 @@ TEST_F(FontSelection, BuildsTheCardInOrderWithItsIds) {
     EXPECT_EQ(List()->height(), 320);
     // The exact weight editor edits the weight field itself.
     EXPECT_NE(Find<QLineEdit>("terminal.font_weight"), nullptr);
+    EXPECT_EQ(static_cast<Expander*>(layout->itemAt(9)->widget())->Content()->objectName(),
+              "terminal.font_weight.Editor");
     EXPECT_EQ(fonts->PreviewGrid()->findChild<QWidget*>("FontPreviewImage")->parentWidget()->parentWidget(),
               fonts->PreviewGrid());
     EXPECT_EQ(fonts->PreviewGrid()->objectName(), "AppearancePreview");
