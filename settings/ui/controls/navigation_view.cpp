@@ -55,6 +55,26 @@ void NavigationView::SetSearchBox(QLineEdit* box) {
     UpdatePane();
 }
 
+void NavigationView::SetPaneHeader(QWidget* header) { ReplacePaneWidget(paneHeader_, header, false); }
+
+void NavigationView::SetPaneFooter(QWidget* footer) { ReplacePaneWidget(paneFooter_, footer, true); }
+
+void NavigationView::ReplacePaneWidget(QWidget*& slot, QWidget* widget, bool belowItems) {
+    if (slot == widget)
+        return;
+    if (slot) {
+        paneLayout_->removeWidget(slot);
+        delete slot;
+    }
+    slot = widget;
+    if (widget) {
+        widget->setParent(pane_);
+        const int itemsAt = paneLayout_->indexOf(items_);
+        paneLayout_->insertWidget(belowItems ? itemsAt + 1 : itemsAt, widget);
+    }
+    UpdatePane();
+}
+
 void NavigationView::SetContent(QWidget* content) {
     auto* layout = static_cast<QHBoxLayout*>(this->layout());
     if (content_)
@@ -135,8 +155,9 @@ void NavigationView::UpdatePane() {
     const bool hidden = !paneOpen_ && mode_ == DisplayMode::Minimal;
     pane_->setVisible(!hidden);
     pane_->setFixedWidth(full ? openPaneLength_ : CompactPaneLength());
-    if (searchBox_)
-        searchBox_->setVisible(full);
+    for (QWidget* part : {static_cast<QWidget*>(searchBox_), paneHeader_, paneFooter_})
+        if (part)
+            part->setVisible(full);
     for (int i = 0; i < items_->count(); ++i) {
         QListWidgetItem* item = items_->item(i);
         item->setText(full ? item->data(kLabelRole).toString() : QString());
