@@ -6,10 +6,31 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QResizeEvent>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace wexen::settings {
+
+namespace {
+
+constexpr int kItemPaddingY = 6;
+
+// An item with a widget of its own (setItemWidget) gives its size hint for
+// that widget; the widget is placed inside the item's padding, so the item
+// grows by the padding to give the widget its whole hint.
+class PaddedItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize hint = QStyledItemDelegate::sizeHint(option, index);
+        if (index.data(Qt::SizeHintRole).isValid())
+            hint.rheight() += 2 * kItemPaddingY;
+        return hint;
+    }
+};
+
+} // namespace
 
 NavigationView::NavigationView(QWidget* parent) : QWidget(parent) {
     pane_ = new QWidget(this);
@@ -32,9 +53,11 @@ NavigationView::NavigationView(QWidget* parent) : QWidget(parent) {
     items_->setSelectionMode(QAbstractItemView::SingleSelection);
     items_->setIconSize(QSize(16, 16));
     items_->setSpacing(2);
-    items_->setStyleSheet("QListWidget { background: transparent; }"
-                          " QListWidget::item { padding: 6px 8px; border-radius: 4px; }"
-                          " QListWidget::item:selected { background: #e6e6e6; color: #1b1b1b; }");
+    items_->setStyleSheet(QString("QListWidget { background: transparent; }"
+                                  " QListWidget::item { padding: %1px 8px; border-radius: 4px; }"
+                                  " QListWidget::item:selected { background: #e6e6e6; color: #1b1b1b; }")
+                              .arg(kItemPaddingY));
+    items_->setItemDelegate(new PaddedItemDelegate(items_));
     connect(items_, &QListWidget::itemSelectionChanged, this,
             [this] { emit SelectionChanged(SelectedItem()); });
 
