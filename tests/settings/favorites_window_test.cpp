@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <fstream>
@@ -58,6 +59,12 @@ protected:
         ASSERT_NE(window_->ActiveSnapshot(), nullptr);
     }
     void TearDown() override {
+        if (window_->Closed()) {
+            WaitUntil([&] { return window_->IsFinished(); });
+            window_.reset();
+            testing::Settle();
+            return;
+        }
         if (auto* dialog = OpenDialog())
             dialog->reject();
         WaitUntil([&] { return !window_->Busy() && !window_->DialogIsOpen(); });
@@ -139,6 +146,16 @@ TEST_F(FavoritesWindowTest, ThePageListsTheFavoritesAndShowsTheSelectedOne) {
     Items()->setCurrentRow(1);
     EXPECT_EQ(Heading(), "Monitor");
     EXPECT_EQ(Box("description")->text(), "Processes");
+
+    // Typing in the search box filters the list; clearing it shows all again.
+    auto* search = Find<QLineEdit>("SearchSettings");
+    QTest::keyClicks(search, "-J");
+    EXPECT_FALSE(Items()->item(0)->isHidden()); // its arguments match in any letter case
+    EXPECT_TRUE(Items()->item(1)->isHidden());
+    EXPECT_EQ(Find<QLabel>("FavoritesCount")->text(), "1 of 2 favorites");
+    search->selectAll();
+    QTest::keyClick(search, Qt::Key_Backspace);
+    EXPECT_EQ(Find<QLabel>("FavoritesCount")->text(), "2 favorites");
 }
 
 TEST_F(FavoritesWindowTest, EditsMarkTheWindowAndAnEditBackCleansIt) {
@@ -258,6 +275,21 @@ TEST_F(FavoritesWindowTest, AnotherFileReplacesTheBackendOnlyOnceItHasLoaded) {
     WaitIdle();
     EXPECT_NE(ReadText(other).find("python3.12"), std::string::npos);
     EXPECT_EQ(ReadText(file_).find("python3"), std::string::npos);
+}
+
+TEST_F(FavoritesWindowTest, ClosingWithUnsavedFavoritesAsksAndCanSave) {
+    Find<QToolButton>("RemoveFavorite")->click();
+    EXPECT_EQ(Items()->count(), 1);
+    EXPECT_EQ(Heading(), "Monitor");
+    EXPECT_EQ(Status(), "1 unsaved change");
+    window_->close();
+    ASSERT_TRUE(WaitUntil([&] { return OpenDialog() != nullptr; }));
+    EXPECT_EQ(FindById<QLabel>(*OpenDialog(), "DialogContent")->text(), "Your favorites have unsaved changes.");
+    Answer("PrimaryButton");
+    ASSERT_TRUE(WaitUntil([&] { return window_->IsFinished(); }));
+    const std::string text = ReadText(file_);
+    EXPECT_EQ(text.find("Build"), std::string::npos) << text;
+    EXPECT_NE(text.find("Monitor"), std::string::npos) << text;
 }
 
 TEST_F(FavoritesWindowTest, TheFavoritesPageBelongsToPickerModeOnly) {
