@@ -178,9 +178,9 @@ void NavigationView::UpdatePane() {
     const bool hidden = !paneOpen_ && mode_ == DisplayMode::Minimal;
     pane_->setVisible(!hidden);
     pane_->setFixedWidth(full ? openPaneLength_ : CompactPaneLength());
-    for (QWidget* part : {static_cast<QWidget*>(searchBox_), paneHeader_, paneFooter_})
-        if (part)
-            part->setVisible(full);
+    for (QWidget* element : {static_cast<QWidget*>(searchBox_), paneHeader_, paneFooter_})
+        if (element)
+            element->setVisible(full);
     for (int i = 0; i < items_->count(); ++i) {
         QListWidgetItem* item = items_->item(i);
         item->setText(full ? item->data(kLabelRole).toString() : QString());
