@@ -11,6 +11,7 @@
 #include "settings/ui/editors/editor_host.h"
 #include "settings/ui/editors/list_inputs.h"
 #include "settings/ui/editors/numeric_input.h"
+#include "settings/ui/favorites/picker_favorites_editor.h"
 #include "settings/ui/form/settings_form.h"
 
 #include <QBoxLayout>
@@ -83,8 +84,12 @@ void SettingsWindow::BuildForm() {
             noticeBar_->SetOpen(false);
     };
     formHost.RefreshStatus = [this] { RefreshStatus(); };
-    // Until the favorites editor takes them, a favorite's edits refresh the status.
-    formHost.FavoriteFieldChanged = [this] { RefreshStatus(); };
+    formHost.FavoriteFieldChanged = [this] {
+        if (favorites_)
+            favorites_->FieldChanged();
+        else
+            RefreshStatus();
+    };
     formHost.ManageFavorites = [this] { ManageFavorites(); };
 
     form_ = std::make_unique<SettingsForm>(

@@ -11,6 +11,7 @@
 #include "settings/backend/errors.h"
 #include "settings/ui/controls/content_host.h"
 #include "settings/ui/controls/notice_bar.h"
+#include "settings/ui/favorites/picker_favorites_editor.h"
 
 #include <QLabel>
 
@@ -134,8 +135,13 @@ QCoro::Task<bool> SettingsWindow::SaveAsync() {
     try {
         const auto client = client_;
         const auto saved = co_await client->SaveAsync(*snapshot);
-        // The saved states become the baseline; the draft on screen stays.
-        AdoptSavedBaseline(*saved);
+        // The favorites page takes the saved favorites as its draft and
+        // baseline; in main mode the saved states become the baseline and
+        // the draft on screen stays.
+        if (favorites_)
+            favorites_->Load(saved);
+        else
+            AdoptSavedBaseline(*saved);
         noticeBar_->SetTitle("Saved");
         noticeBar_->SetMessage(pickerPage_
                                    ? "Picker favorites saved. Changes apply the next time the "

@@ -6,6 +6,7 @@
 #include "settings/ui/controls/glyph_icon.h"
 #include "settings/ui/controls/notice_bar.h"
 #include "settings/ui/editors/editor_host.h"
+#include "settings/ui/favorites/picker_favorites_editor.h"
 #include "settings/ui/form/settings_form.h"
 #include "settings/ui/sections.h"
 
@@ -69,6 +70,9 @@ SettingsWindow::SettingsWindow(std::string launchPath, std::optional<std::string
     BuildPage();
     BuildFooter();
     BuildForm();
+    // The favorites page takes over the pane and the heading before anything is wired.
+    if (pickerPage_)
+        BuildFavoritesPage();
     rows->addWidget(titleBar_);
     rows->addWidget(navigation_, 1);
     rows->addWidget(footer_);

@@ -37,6 +37,7 @@ class SettingsForm;
 class ContentHost;
 class ElidedLabel;
 class NoticeBar;
+class PickerFavoritesEditor;
 
 class SettingsWindow : public QWidget {
     Q_OBJECT
@@ -53,6 +54,9 @@ public:
     // ----- derived values
     QString WindowTitle() const;
     std::shared_ptr<SettingsSnapshot> ActiveSnapshot() const;
+    // The favorites page; InvalidOperationError "This window does not edit
+    // favorites." outside picker-page mode.
+    PickerFavoritesEditor& Favorites() const;
     int DirtyCount() const;
     int MainDirtyCount() const;
 
@@ -63,6 +67,8 @@ public:
     QCoro::Task<> ReloadAsync();
     QCoro::Task<std::shared_ptr<SettingsSnapshot>> ReloadSnapshotAsync();
     QCoro::Task<> OpenFileAsync();
+    // The favorites page opens another favorites file through a new client.
+    QCoro::Task<> SwitchPickerFileAsync(std::string path);
     QCoro::Task<> ConfirmCloseAsync();
     // A question of the window, built but not shown; the caller shows it
     // with AskAsync. An empty secondary text means no secondary button.
@@ -133,10 +139,10 @@ private:
     void OperationEnded();
     void CheckFinished();
     void ShowLoadFailure();
-    std::map<std::string, std::string> BaselineOf(const SettingsSnapshot& snapshot) const;
     void AdoptSavedBaseline(const SettingsSnapshot& saved);
     void ClearFieldsPanel();
     void BuildForm();
+    void BuildFavoritesPage();
     QCoro::Task<> Guarded(QCoro::Task<> operation);
     std::shared_ptr<BackendClient> NewClient() const;
 
@@ -185,6 +191,8 @@ private:
     // The form renders the fields of the loaded snapshot into the page.
     std::unique_ptr<EditorHost> editorHost_;
     std::unique_ptr<SettingsForm> form_;
+    // The favorites page (picker-page mode only).
+    std::unique_ptr<PickerFavoritesEditor> favorites_;
 };
 
 } // namespace wexen::settings

@@ -141,6 +141,12 @@ TEST(SettingsWindowShell, PickerPageMode) {
     EXPECT_EQ(FindById(*window, "Save")->toolTip(), "Save favorites");
     EXPECT_EQ(FindById<ElidedLabel>(*window, "SettingsHeading")->text(), "Picker favorites");
     EXPECT_EQ(FindById<QLabel>(*window, "TitleBarText")->text(), "Picker favorites");
+    // Before its first snapshot the favorites page holds the pane, empty.
+    EXPECT_EQ(FindById(*window, "SettingsNavigation"), nullptr);
+    ASSERT_NE(FindById(*window, "FavoritesNavigation"), nullptr);
+    EXPECT_EQ(FindById<QLabel>(*window, "FavoritesCount")->text(), "");
+    EXPECT_EQ(window->ActiveSnapshot(), nullptr);
+    EXPECT_EQ(window->DirtyCount(), 0);
 }
 
 TEST(SettingsWindowShell, OpensCentredInTheWorkArea) {

@@ -8,13 +8,16 @@
 #include "settings/ui/ui_test_support.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -139,6 +142,38 @@ TEST(NavigationView, ItemsSelectionAndDisplayModes) {
     EXPECT_GE(modes.count(), 2);
 }
 
+TEST(NavigationView, PaneHeaderAndFooterFrameTheItems) {
+    TestApp();
+    NavigationView view;
+    view.SetSearchBox(new QLineEdit);
+    view.SetContent(new QWidget);
+    auto* header = new QWidget;
+    auto* footer = new QWidget;
+    view.SetPaneHeader(header);
+    view.SetPaneFooter(footer);
+    QWidget* pane = view.findChild<QWidget*>("NavigationPane");
+    EXPECT_EQ(header->parentWidget(), pane);
+    EXPECT_EQ(footer->parentWidget(), pane);
+    QLayout* layout = pane->layout();
+    const int items = layout->indexOf(view.MenuItems());
+    EXPECT_EQ(layout->indexOf(header), items - 1);
+    EXPECT_EQ(layout->indexOf(footer), items + 1);
+
+    QPointer<QWidget> replaced = header;
+    auto* newHeader = new QWidget;
+    view.SetPaneHeader(newHeader);
+    EXPECT_TRUE(replaced.isNull());
+    EXPECT_EQ(view.PaneHeader(), newHeader);
+    EXPECT_EQ(layout->indexOf(newHeader), layout->indexOf(view.MenuItems()) - 1);
+
+    view.resize(1200, 600);
+    view.show();
+    EXPECT_TRUE(footer->isVisible());
+    view.SetPaneOpen(false);
+    EXPECT_FALSE(footer->isVisible()); // the closed pane shows icons only
+    EXPECT_FALSE(newHeader->isVisible());
+}
+
 TEST(SmallControls, ToggleBusyElidedGlyph) {
     TestApp();
     ToggleSwitch toggle;
@@ -163,7 +198,8 @@ TEST(SmallControls, ToggleBusyElidedGlyph) {
     FontIcon icon(0xE713, 18);
     EXPECT_EQ(icon.property("glyph").toUInt(), 0xE713u);
     EXPECT_EQ(icon.size(), QSize(18, 18));
-    for (char32_t glyph : {0xE713, 0xE737, 0xE756, 0xE77F, 0xE8A9, 0xE8B7, 0xE765, 0xE790, 0xE11A})
+    for (char32_t glyph : {0xE713, 0xE737, 0xE756, 0xE77F, 0xE8A9, 0xE8B7, 0xE765, 0xE790, 0xE11A, 0xE113, 0xE74A,
+                           0xE74B, 0xE74D})
         EXPECT_TRUE(HasGlyphPicture(glyph));
     EXPECT_FALSE(GlyphIcon(0xE737).isNull());
 }

@@ -66,6 +66,31 @@ void DrawGlyph(QPainter& p, char32_t glyph) {
         p.drawEllipse(QPointF(6.5, 6.5), 4.5, 4.5);
         p.drawLine(QPointF(9.8, 9.8), QPointF(14.5, 14.5));
         break;
+    case 0xE113: { // favorite: a five-pointed star
+        QPolygonF star;
+        for (int i = 0; i < 10; ++i) {
+            const double a = -M_PI / 2 + i * M_PI / 5;
+            const double r = i % 2 == 0 ? 7 : 2.9;
+            star << QPointF(8 + r * std::cos(a), 8.5 + r * std::sin(a));
+        }
+        p.drawPolygon(star);
+        break;
+    }
+    case 0xE74A: // up: an arrow
+        p.drawLine(QPointF(8, 14), QPointF(8, 2));
+        p.drawPolyline(QPolygonF({QPointF(3, 7), QPointF(8, 2), QPointF(13, 7)}));
+        break;
+    case 0xE74B: // down: an arrow
+        p.drawLine(QPointF(8, 2), QPointF(8, 14));
+        p.drawPolyline(QPolygonF({QPointF(3, 9), QPointF(8, 14), QPointF(13, 9)}));
+        break;
+    case 0xE74D: // delete: a bin
+        p.drawLine(QPointF(2, 3.5), QPointF(14, 3.5));
+        p.drawPolyline(QPolygonF({QPointF(6, 3.5), QPointF(6.5, 1.5), QPointF(9.5, 1.5), QPointF(10, 3.5)}));
+        p.drawPolygon(QPolygonF({QPointF(3.5, 3.5), QPointF(4.5, 14.5), QPointF(11.5, 14.5), QPointF(12.5, 3.5)}));
+        p.drawLine(QPointF(6.5, 6.5), QPointF(6.5, 12));
+        p.drawLine(QPointF(9.5, 6.5), QPointF(9.5, 12));
+        break;
     default:
         p.drawRect(QRectF(3.5, 3.5, 9, 9));
         break;
@@ -77,7 +102,8 @@ void DrawGlyph(QPainter& p, char32_t glyph) {
 bool HasGlyphPicture(char32_t glyph) {
     switch (glyph) {
     case 0xE713: case 0xE737: case 0xE756: case 0xE77F: case 0xE8A9:
-    case 0xE8B7: case 0xE765: case 0xE790: case 0xE11A:
+    case 0xE8B7: case 0xE765: case 0xE790: case 0xE11A: case 0xE113:
+    case 0xE74A: case 0xE74B: case 0xE74D:
         return true;
     default:
         return false;

@@ -6,10 +6,31 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QResizeEvent>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace wexen::settings {
+
+namespace {
+
+constexpr int kItemPaddingY = 6;
+
+// An item with a widget of its own (setItemWidget) gives its size hint for
+// that widget; the widget is placed inside the item's padding, so the item
+// grows by the padding to give the widget its whole hint.
+class PaddedItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize hint = QStyledItemDelegate::sizeHint(option, index);
+        if (index.data(Qt::SizeHintRole).isValid())
+            hint.rheight() += 2 * kItemPaddingY;
+        return hint;
+    }
+};
+
+} // namespace
 
 NavigationView::NavigationView(QWidget* parent) : QWidget(parent) {
     pane_ = new QWidget(this);
@@ -32,9 +53,11 @@ NavigationView::NavigationView(QWidget* parent) : QWidget(parent) {
     items_->setSelectionMode(QAbstractItemView::SingleSelection);
     items_->setIconSize(QSize(16, 16));
     items_->setSpacing(2);
-    items_->setStyleSheet("QListWidget { background: transparent; }"
-                          " QListWidget::item { padding: 6px 8px; border-radius: 4px; }"
-                          " QListWidget::item:selected { background: #e6e6e6; color: #1b1b1b; }");
+    items_->setStyleSheet(QString("QListWidget { background: transparent; }"
+                                  " QListWidget::item { padding: %1px 8px; border-radius: 4px; }"
+                                  " QListWidget::item:selected { background: #e6e6e6; color: #1b1b1b; }")
+                              .arg(kItemPaddingY));
+    items_->setItemDelegate(new PaddedItemDelegate(items_));
     connect(items_, &QListWidget::itemSelectionChanged, this,
             [this] { emit SelectionChanged(SelectedItem()); });
 
@@ -52,6 +75,26 @@ void NavigationView::SetSearchBox(QLineEdit* box) {
     searchBox_ = box;
     box->setParent(pane_);
     paneLayout_->insertWidget(1, box);
+    UpdatePane();
+}
+
+void NavigationView::SetPaneHeader(QWidget* header) { ReplacePaneWidget(paneHeader_, header, false); }
+
+void NavigationView::SetPaneFooter(QWidget* footer) { ReplacePaneWidget(paneFooter_, footer, true); }
+
+void NavigationView::ReplacePaneWidget(QWidget*& slot, QWidget* widget, bool belowItems) {
+    if (slot == widget)
+        return;
+    if (slot) {
+        paneLayout_->removeWidget(slot);
+        delete slot;
+    }
+    slot = widget;
+    if (widget) {
+        widget->setParent(pane_);
+        const int itemsAt = paneLayout_->indexOf(items_);
+        paneLayout_->insertWidget(belowItems ? itemsAt + 1 : itemsAt, widget);
+    }
     UpdatePane();
 }
 
@@ -135,8 +178,9 @@ void NavigationView::UpdatePane() {
     const bool hidden = !paneOpen_ && mode_ == DisplayMode::Minimal;
     pane_->setVisible(!hidden);
     pane_->setFixedWidth(full ? openPaneLength_ : CompactPaneLength());
-    if (searchBox_)
-        searchBox_->setVisible(full);
+    for (QWidget* element : {static_cast<QWidget*>(searchBox_), paneHeader_, paneFooter_})
+        if (element)
+            element->setVisible(full);
     for (int i = 0; i < items_->count(); ++i) {
         QListWidgetItem* item = items_->item(i);
         item->setText(full ? item->data(kLabelRole).toString() : QString());

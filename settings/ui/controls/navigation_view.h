@@ -31,6 +31,12 @@ public:
     QLineEdit* SearchBox() const { return searchBox_; }
     void SetContent(QWidget* content);
     QWidget* Content() const { return content_; }
+    // Widgets of the open pane above and below the item list (the view takes
+    // them over; a new one replaces and deletes the previous one).
+    void SetPaneHeader(QWidget* header);
+    void SetPaneFooter(QWidget* footer);
+    QWidget* PaneHeader() const { return paneHeader_; }
+    QWidget* PaneFooter() const { return paneFooter_; }
 
     void SetOpenPaneLength(int length);
     int OpenPaneLength() const { return openPaneLength_; }
@@ -60,12 +66,15 @@ protected:
 private:
     void UpdateMode();
     void UpdatePane();
+    void ReplacePaneWidget(QWidget*& slot, QWidget* widget, bool belowItems);
 
     QWidget* pane_;
     QVBoxLayout* paneLayout_;
     QToolButton* menuButton_;
     QLineEdit* searchBox_ = nullptr;
     QListWidget* items_;
+    QWidget* paneHeader_ = nullptr;
+    QWidget* paneFooter_ = nullptr;
     QWidget* content_ = nullptr;
     int openPaneLength_ = 320;
     bool paneOpen_ = true;
