@@ -3,6 +3,8 @@
 // favorites...".
 #include "settings/ui/settings_window.h"
 
+#include "settings/backend/backend_client.h"
+#include "settings/ui/appearance/appearance_card.h"
 #include "settings/ui/controls/elided_label.h"
 #include "settings/ui/controls/notice_bar.h"
 #include "settings/ui/controls/toggle_switch.h"
@@ -11,6 +13,7 @@
 #include "settings/ui/editors/editor_host.h"
 #include "settings/ui/editors/list_inputs.h"
 #include "settings/ui/editors/numeric_input.h"
+#include "settings/ui/error_log.h"
 #include "settings/ui/favorites/picker_favorites_editor.h"
 #include "settings/ui/form/settings_form.h"
 
@@ -40,6 +43,24 @@ private:
 };
 
 } // namespace
+
+// The font selection and theme chooser ask the current client when they make a
+// request, so after a reconnect they use the new one.
+AppearanceHost SettingsWindow::AppearanceHostFor(EditorHost& editors) {
+    AppearanceHost appearance;
+    appearance.FontCatalogAsync = [this] { return client_->FontCatalogAsync(); };
+    appearance.FontPreviewAsync = [this](FontPreviewInput input) { return client_->FontPreviewAsync(std::move(input)); };
+    appearance.CreateNumericInput = [&editors](std::shared_ptr<SettingsField> field) {
+        const QString label = QString::fromStdString(Label(field->Key.value_or("")));
+        return CreateNumericInput(editors, std::move(field), label);
+    };
+    appearance.UpdateField = [this](SettingsField& field, NullableText input) { form_->UpdateField(field, std::move(input)); };
+    appearance.ShowError = [this](std::exception_ptr error) { ShowError(error); };
+    appearance.IsOperationalError = [](std::exception_ptr error) { return IsOperationalError(error); };
+    appearance.ReportUnhandledError = [](std::exception_ptr error) { ReportUnhandledError(error); };
+    appearance.ApplyStyle = [](QWidget& widget, std::string_view key) { ApplyStyle(widget, ThemeStyle(key)); };
+    return appearance;
+}
 
 void SettingsWindow::BuildForm() {
     auto host = std::make_unique<WindowEditorHost>(
@@ -91,6 +112,7 @@ void SettingsWindow::BuildForm() {
             RefreshStatus();
     };
     formHost.ManageFavorites = [this] { ManageFavorites(); };
+    formHost.CreateAppearance = MakeAppearanceFactory(AppearanceHostFor(editors));
 
     form_ = std::make_unique<SettingsForm>(
         SettingsForm::Elements{[this](const QString& text) { heading_->setText(text); },

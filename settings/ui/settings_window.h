@@ -30,6 +30,7 @@ class QScrollArea;
 
 namespace wexen::settings {
 
+struct AppearanceHost;
 class BackendClient;
 class BusyIndicator;
 class EditorHost;
@@ -142,6 +143,7 @@ private:
     void AdoptSavedBaseline(const SettingsSnapshot& saved);
     void ClearFieldsPanel();
     void BuildForm();
+    AppearanceHost AppearanceHostFor(EditorHost& editors);
     void BuildFavoritesPage();
     QCoro::Task<> Guarded(QCoro::Task<> operation);
     std::shared_ptr<BackendClient> NewClient() const;

@@ -133,7 +133,7 @@ TEST_F(ColorInputTest, FlyoutControlsCarryTheirIdsNamesAndStyles) {
     EXPECT_EQ(picker->accessibleName(), "Foreground color");
     EXPECT_FALSE(picker->testOption(QColorDialog::ShowAlphaChannel));
     EXPECT_EQ(Find<QPushButton>("terminal.foreground.ApplyColor")->text(), "Use color");
-    EXPECT_EQ(Find<QPushButton>("terminal.foreground.ApplyColor")->property("styleKey").toString(),
+    EXPECT_EQ(Find<QPushButton>("terminal.foreground.ApplyColor")->property("wexenStyle").toString(),
               "AccentButtonStyle");
     EXPECT_EQ(Find<QPushButton>("terminal.foreground.UseDefault")->text(), "Use default");
     EXPECT_EQ(Find<QPushButton>("terminal.foreground.CancelColor")->text(), "Cancel");

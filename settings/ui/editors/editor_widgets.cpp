@@ -3,7 +3,7 @@
 namespace wexen::settings {
 
 void SetStyleKey(QWidget* widget, const char* key) {
-    widget->setProperty("styleKey", QString::fromLatin1(key));
+    widget->setProperty("wexenStyle", QString::fromLatin1(key));
 }
 
 QLabel* NewTextLine(const QString& text, const char* styleKey, int pixelSize, QWidget* parent) {

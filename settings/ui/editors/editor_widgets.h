@@ -14,7 +14,7 @@
 namespace wexen::settings {
 
 // Widgets take their look from the window's one style sheet, whose rules select
-// on the dynamic property "styleKey" holding the application style's key
+// on the dynamic property "wexenStyle" holding the application style's key
 // ("SettingsSecondaryTextStyle", "SettingsValidationTextStyle", ...).
 void SetStyleKey(QWidget* widget, const char* key);
 

@@ -141,8 +141,8 @@ TEST_F(NumericInputTest, WithoutSliderTheRangeAndValidationLinesStillStand) {
     EXPECT_EQ(editor->Slider(), nullptr);
     EXPECT_EQ(editor->findChild<QSlider*>(), nullptr);
     EXPECT_EQ(editor->RangeLine()->text(), "1 - 100");
-    EXPECT_EQ(editor->RangeLine()->property("styleKey").toString(), "SettingsSecondaryTextStyle");
-    EXPECT_EQ(editor->ValidationLine()->property("styleKey").toString(), "SettingsValidationTextStyle");
+    EXPECT_EQ(editor->RangeLine()->property("wexenStyle").toString(), "SettingsSecondaryTextStyle");
+    EXPECT_EQ(editor->ValidationLine()->property("wexenStyle").toString(), "SettingsValidationTextStyle");
     editor->TextBox()->setText("x");
     EXPECT_FALSE(editor->ValidationLine()->isHidden());
 }

@@ -19,6 +19,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace wexen::settings {
 namespace {
 
@@ -96,6 +98,18 @@ TEST_F(FormWindowTest, EveryFieldOfTheDocumentGetsItsEditor) {
         for (const auto& field : *snapshot->Fields) {
             if (field->Section != section)
                 continue;
+            // The appearance card's own controls edit the typography and the theme.
+            static const std::map<std::string, std::string> appearanceControls{
+                {"terminal.font_family", "terminal.font_family"},
+                {"terminal.font_weight", "terminal.font_weight.Editor"},
+                {"terminal.font_size", "terminal.font_size.Editor"},
+                {"terminal.line_height", "terminal.line_height.Editor"},
+                {"terminal.theme", "terminal.theme"},
+            };
+            if (auto control = appearanceControls.find(field->Id()); control != appearanceControls.end()) {
+                EXPECT_NE(Find(control->second), nullptr) << field->Id();
+                continue;
+            }
             QWidget* editor = Find(EditorAutomationId(*field));
             ASSERT_NE(editor, nullptr) << field->Id();
             EXPECT_EQ(editor->accessibleName().toStdString(), SettingsWindow::Label(*field->Key)) << field->Id();
