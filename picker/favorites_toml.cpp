@@ -147,7 +147,9 @@ std::string expected_keys_text() {
     for (std::size_t i = 0; i < kFavoriteKeys.size(); ++i) {
         if (i > 0)
             text += ", ";
-        text += "`" + std::string(kFavoriteKeys[i]) + "`";
+        text += '`';
+        text += kFavoriteKeys[i];
+        text += '`';
     }
     return text;
 }

@@ -30,8 +30,6 @@ WireJson FieldsJson(const std::vector<FieldState>& fields) {
     return array;
 }
 
-WireJson RgbJson(const Rgb& rgb) { return WireJson::array({rgb[0], rgb[1], rgb[2]}); }
-
 [[noreturn]] void Malformed(const std::string& what) { throw HostError("The request " + what); }
 
 const nlohmann::json& Member(const nlohmann::json& object, const char* name, const std::string& where) {
