@@ -6,8 +6,10 @@ if(WEXEN_SANITIZE)
 endif()
 
 # Warnings for our own code only; third-party headers come in as system includes.
+# g++ 12 reports a false -Wrestrict inside libstdc++ for "literal" + std::string
+# when optimising (GCC bug 105329), so that one warning is off.
 function(wexen_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-restrict)
 endfunction()
 
 # wexen_program(NAME target OUTPUT_NAME name [SUBDIR dir] SOURCES ... LIBS ...)
