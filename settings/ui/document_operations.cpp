@@ -41,6 +41,16 @@ private:
     bool ended_ = false;
 };
 
+// Shows an operational error in the notice bar; any other error travels on,
+// after `busy` has been cleared.
+void ShowOrRethrow(SettingsWindow& window, BusyScope& scope, std::exception_ptr failure) {
+    if (!SettingsWindow::IsOperationalError(failure)) {
+        scope.End();
+        std::rethrow_exception(failure);
+    }
+    window.ShowError(failure);
+}
+
 } // namespace
 
 std::shared_ptr<BackendClient> SettingsWindow::NewClient() const {
@@ -78,11 +88,7 @@ QCoro::Task<> SettingsWindow::LoadActiveAsync() {
         failure = std::current_exception();
     }
     if (failure) {
-        if (!IsOperationalError(failure)) {
-            scope.End();
-            std::rethrow_exception(failure);
-        }
-        ShowError(failure);
+        ShowOrRethrow(*this, scope, failure);
         ShowLoadFailure();
     }
 }
@@ -154,11 +160,7 @@ QCoro::Task<bool> SettingsWindow::SaveAsync() {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!IsOperationalError(failure)) {
-        scope.End();
-        std::rethrow_exception(failure);
-    }
-    ShowError(failure); // the draft is kept as it is
+    ShowOrRethrow(*this, scope, failure); // the draft is kept as it is
     co_return false;
 }
 
@@ -186,11 +188,7 @@ QCoro::Task<> SettingsWindow::ReloadAsync() {
         failure = std::current_exception();
     }
     if (failure) {
-        if (!IsOperationalError(failure)) {
-            scope.End();
-            std::rethrow_exception(failure);
-        }
-        ShowError(failure);
+        ShowOrRethrow(*this, scope, failure);
     }
 }
 
@@ -206,11 +204,7 @@ QCoro::Task<> SettingsWindow::OpenFileAsync() {
         failure = std::current_exception();
     }
     if (failure) {
-        if (!IsOperationalError(failure)) {
-            scope.End();
-            std::rethrow_exception(failure);
-        }
-        ShowError(failure);
+        ShowOrRethrow(*this, scope, failure);
     }
 }
 
