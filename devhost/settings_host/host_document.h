@@ -18,6 +18,7 @@ struct SaveRequest {
 
 class HostDocument {
 public:
+    explicit HostDocument(std::filesystem::path path) : path_(std::filesystem::absolute(path)) {}
     virtual ~HostDocument() = default;
     // Reads the file (a missing file gives the defaults). Throws HostError.
     virtual DocumentSnapshot Load() const = 0;
@@ -26,7 +27,10 @@ public:
     virtual DocumentSnapshot Save(const SaveRequest& request) = 0;
     // Writes the defaults when there is no file yet, so that it can be opened.
     virtual void CreateIfMissing() = 0;
-    virtual const std::filesystem::path& Path() const = 0;
+    const std::filesystem::path& Path() const { return path_; }
+
+protected:
+    const std::filesystem::path path_;
 };
 
 std::unique_ptr<HostDocument> OpenTerminalDocument(std::filesystem::path path);

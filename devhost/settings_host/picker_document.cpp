@@ -42,7 +42,7 @@ bool IsDefault(const SettingSchema& schema, const StoredValue& value) {
 
 class PickerDocument final : public HostDocument {
 public:
-    explicit PickerDocument(std::filesystem::path path) : path_(std::filesystem::absolute(path)) {}
+    using HostDocument::HostDocument;
 
     DocumentSnapshot Load() const override {
         auto table = ReadTomlFile(path_).value_or(toml::table{});
@@ -109,8 +109,6 @@ public:
         WriteTomlFileAtomically(path_, table);
     }
 
-    const std::filesystem::path& Path() const override { return path_; }
-
 private:
     static void CheckTopLevel(const toml::table& table) {
         for (const auto& [key, value] : table)
@@ -142,7 +140,6 @@ private:
         return ordered;
     }
 
-    std::filesystem::path path_;
 };
 
 } // namespace

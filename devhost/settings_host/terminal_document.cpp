@@ -23,7 +23,7 @@ std::string JoinSentences(const std::vector<std::string>& sentences) {
 
 class TerminalDocument final : public HostDocument {
 public:
-    explicit TerminalDocument(std::filesystem::path path) : path_(std::filesystem::absolute(path)) {}
+    using HostDocument::HostDocument;
 
     DocumentSnapshot Load() const override {
         auto table = ReadTomlFile(path_).value_or(toml::table{});
@@ -88,8 +88,6 @@ public:
         WriteTomlFileAtomically(path_, table);
     }
 
-    const std::filesystem::path& Path() const override { return path_; }
-
 private:
     // The section's table; throws when the key holds something else.
     toml::table* SectionOf(toml::table& table, const std::string& section) const {
@@ -100,7 +98,6 @@ private:
         return sectionTable;
     }
 
-    std::filesystem::path path_;
 };
 
 } // namespace
