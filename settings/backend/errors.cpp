@@ -37,6 +37,22 @@ std::string FullText(const std::exception& error) {
     return text;
 }
 
+bool IsOperational(std::exception_ptr error) {
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const BackendException&) {
+        return true;
+    } catch (const SystemError&) {
+        return true;
+    } catch (const JsonError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 std::string FullText(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);

@@ -60,6 +60,11 @@ private:
     std::string message_;
 };
 
+// The operational family: the backend's own errors, JSON errors and every
+// SystemError (I/O, invalid data, invalid operation, argument, time-out,
+// access denied). The window shows these; anything else is a fault of ours.
+bool IsOperational(std::exception_ptr error);
+
 // "Type: message", then each inner error on its own line as
 // " ---> Type: message", the form the diagnostic log stores.
 std::string FullText(const std::exception& error);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
+
 using namespace wexen::settings;
 
 TEST(Errors, KindsSitInTheFamilyAndCancellationStaysOutside) {
@@ -18,4 +21,19 @@ TEST(Errors, FullTextNamesEachInnerError) {
     JsonError outer("The response is not valid JSON.", inner);
     EXPECT_EQ(FullText(outer), "JsonError: The response is not valid JSON.\n ---> IOError: The pipe broke.");
     EXPECT_EQ(FullText(std::make_exception_ptr(std::runtime_error("x"))), "std::exception: x");
+}
+
+TEST(Errors, OperationalFamily) {
+    const std::pair<std::exception_ptr, bool> cases[] = {
+        {std::make_exception_ptr(BackendException("Refused.")), true},
+        {std::make_exception_ptr(JsonError("Bad.")), true},
+        {std::make_exception_ptr(TimeoutError("Late.")), true},
+        {std::make_exception_ptr(ObjectDisposedError("Gone.")), true},
+        {std::make_exception_ptr(Exception("Ours.")), false},
+        {std::make_exception_ptr(OperationCanceled()), false},
+        {std::make_exception_ptr(std::runtime_error("Other.")), false},
+        {nullptr, false},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(IsOperational(cases[i].first), cases[i].second) << "case " << i;
 }

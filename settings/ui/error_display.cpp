@@ -36,23 +36,7 @@ std::string MessageOf(std::exception_ptr error) {
 
 } // namespace
 
-bool SettingsWindow::IsOperationalError(std::exception_ptr error) {
-    if (!error)
-        return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const BackendException&) {
-        return true;
-    } catch (const SystemError&) {
-        // I/O, invalid data, invalid operation, argument, time-out, access
-        // denied and the system's own errors all derive from SystemError.
-        return true;
-    } catch (const JsonError&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
+bool SettingsWindow::IsOperationalError(std::exception_ptr error) { return IsOperational(error); }
 
 void SettingsWindow::ShowError(std::exception_ptr error) {
     SettingsDiagnostics::Write(error);

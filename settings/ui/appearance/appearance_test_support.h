@@ -211,17 +211,7 @@ public:
         };
         host.UpdateField = [this](SettingsField& field, NullableText input) { UpdateField(field, std::move(input)); };
         host.ShowError = [this](std::exception_ptr error) { ShowError(error); };
-        host.IsOperationalError = [](std::exception_ptr error) {
-            try {
-                std::rethrow_exception(error);
-            } catch (const BackendException&) {
-                return true;
-            } catch (const SystemError&) {
-                return true;
-            } catch (...) {
-                return false;
-            }
-        };
+        host.IsOperationalError = IsOperational;
         host.ReportUnhandledError = [this](std::exception_ptr error) { unhandled.push_back(MessageOf(error)); };
         host.ApplyStyle = [this](QWidget& widget, std::string_view key) {
             widget.setProperty("styleKey", QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())));
