@@ -3,6 +3,7 @@
 #include "settings/backend/backend_client.h"
 #include "settings/backend/errors.h"
 #include "tests/devhost/host_process.h"
+#include "tests/support/temporary_folder.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -62,18 +63,12 @@ protected:
         if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
     }
 
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "wexen-client-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
     void TearDown() override {
         client_.Dispose();
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
 
-    fs::path folder_;
+    test_files::TemporaryFolder temporary_{"wexen-client"};
+    fs::path folder_ = temporary_.Path();
     BackendClient client_{HostPath(), std::chrono::seconds(60)};
 };
 

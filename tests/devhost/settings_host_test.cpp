@@ -1,6 +1,7 @@
 // The stand-in settings backend, run as the editor runs it: raw frames on its
 // standard input and output, the document in a temporary folder.
 #include "tests/devhost/host_process.h"
+#include "tests/support/temporary_folder.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -18,33 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (fs::temp_directory_path() / "wexen-host-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using test_files::ReadText;
+using test_files::TemporaryFolder;
+using test_files::WriteText;
 
 const json& Field(const json& fields, const std::string& id) {
     for (const auto& field : fields)
@@ -97,7 +74,7 @@ class SettingsHostTest : public ::testing::Test {
 protected:
     fs::path Config() const { return folder_.Path() / "terminal.wexen.toml"; }
     fs::path Favorites() const { return folder_.Path() / "picker.wexen.toml"; }
-    TemporaryFolder folder_;
+    TemporaryFolder folder_{"wexen-host"};
 };
 
 TEST_F(SettingsHostTest, StartupSnapshotDescribesEverySectionAndEveryKindOfField) {

@@ -6,6 +6,7 @@
 #include "settings/ui/appearance/appearance_test_support.h"
 #include "settings/ui/appearance/font_selection_control.h"
 #include "settings/ui/editors/flyout.h"
+#include "tests/support/temporary_folder.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -24,19 +25,15 @@ class AppearanceOnTheBackend : public ::testing::Test {
 protected:
     void SetUp() override {
         Application();
-        std::string pattern = (fs::temp_directory_path() / "wexen-appearance-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
     }
     void TearDown() override {
         window.Drain();
         window.card.reset();
         client.Dispose();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
 
-    fs::path folder;
+    test_files::TemporaryFolder temporary{"wexen-appearance"};
+    fs::path folder = temporary.Path();
     BackendClient client{std::string(WEXEN_OUT_DIR) + "/wexen", std::chrono::seconds(60)};
     FakeWindow window;
 };

@@ -7,6 +7,7 @@
 #include "settings/ui/favorites/favorites_model.h"
 #include "settings/ui/favorites/favorites_test_support.h"
 #include "settings/ui/favorites/picker_file_switch.h"
+#include "tests/support/temporary_folder.h"
 
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -26,37 +27,25 @@ std::shared_ptr<BackendClient> StandInClient() {
     return std::make_shared<BackendClient>(std::string(WEXEN_OUT_DIR) + "/wexen", std::chrono::seconds(30));
 }
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using test_files::ReadText;
+using test_files::WriteText;
 
 class FavoritesWithStandIn : public ::testing::Test {
 protected:
     void SetUp() override {
         FavoritesApp();
-        std::string pattern = (fs::temp_directory_path() / "wexen-favorites-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
         file = folder / "picker.wexen.toml";
         WriteText(file, "version = 1\n\n[[favorites]]\nname = \"Build\"\nprogram = \"make\"\nargs = [\"-j\", \"8\"]\n"
                         "\n[[favorites]]\nname = \"Monitor\"\ndescription = \"Processes\"\nprogram = \"top\"\n");
     }
     void TearDown() override {
         client->Dispose();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
 
     PageHost page;
     std::shared_ptr<BackendClient> client = StandInClient();
-    fs::path folder;
+    test_files::TemporaryFolder temporary{"wexen-favorites"};
+    fs::path folder = temporary.Path();
     fs::path file;
 };
 
