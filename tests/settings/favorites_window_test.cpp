@@ -2,13 +2,13 @@
 // (build/out/wexen --settings-host PATH --picker): the favorites page in the
 // navigation pane and the content area, edits with the unsaved marker and
 // footer, add, save to the file, reload, and the switch to another file.
-#include "settings/ui/settings_window.h"
+#include "settings/ui/window/settings_window.h"
 
 #include "settings/backend/backend_client.h"
 #include "settings/ui/controls/navigation_view.h"
 #include "settings/ui/controls/notice_bar.h"
 #include "settings/ui/favorites/picker_favorites_editor.h"
-#include "settings/ui/ui_test_support.h"
+#include "settings/ui/controls/ui_test_support.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "tests/settings/window_fixture.h"
 
 #include "settings/backend/backend_client.h"
-#include "settings/ui/ui_test_support.h"
+#include "settings/ui/controls/ui_test_support.h"
 
 #include <QFile>
 #include <QLabel>

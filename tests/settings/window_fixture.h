@@ -3,7 +3,7 @@
 // backend: each backend process follows the script file that its document
 // path names.
 
-#include "settings/ui/settings_window.h"
+#include "settings/ui/window/settings_window.h"
 
 #include <QTemporaryDir>
 

@@ -5,7 +5,7 @@
 #include "settings/backend/backend_client.h"
 #include "settings/ui/controls/elided_label.h"
 #include "settings/ui/controls/notice_bar.h"
-#include "settings/ui/ui_test_support.h"
+#include "settings/ui/controls/ui_test_support.h"
 
 #include <QLabel>
 #include <QLineEdit>

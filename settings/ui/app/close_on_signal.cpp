@@ -1,4 +1,4 @@
-#include "settings/ui/close_on_signal.h"
+#include "settings/ui/app/close_on_signal.h"
 
 #include <QMetaObject>
 #include <QPointer>

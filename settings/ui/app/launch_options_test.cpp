@@ -1,4 +1,4 @@
-#include "settings/ui/launch_options.h"
+#include "settings/ui/app/launch_options.h"
 
 #include "settings/backend/errors.h"
 

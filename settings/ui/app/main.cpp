@@ -1,4 +1,4 @@
 // wexen-settings: the settings editor of the wexen terminal.
-#include "settings/ui/program.h"
+#include "settings/ui/app/program.h"
 
 int main(int argc, char** argv) { return wexen::settings::RunProgram(argc, argv); }

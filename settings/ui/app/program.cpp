@@ -1,9 +1,9 @@
-#include "settings/ui/program.h"
+#include "settings/ui/app/program.h"
 
 #include "settings/backend/errors.h"
 #include "settings/backend/diagnostics.h"
-#include "settings/ui/launch_options.h"
-#include "settings/ui/settings_application.h"
+#include "settings/ui/app/launch_options.h"
+#include "settings/ui/app/settings_application.h"
 
 #include <QMessageBox>
 

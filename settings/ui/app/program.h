@@ -1,7 +1,7 @@
 #pragma once
 // The entry of wexen-settings: options, start-up, and the fatal path.
 
-#include "settings/ui/settings_window.h"
+#include "settings/ui/window/settings_window.h"
 
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-#include "settings/ui/program.h"
+#include "settings/ui/app/program.h"
 
 #include <gtest/gtest.h>
 

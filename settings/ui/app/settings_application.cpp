@@ -1,10 +1,10 @@
-#include "settings/ui/settings_application.h"
+#include "settings/ui/app/settings_application.h"
 
 #include "settings/backend/diagnostics.h"
 #include "settings/backend/errors.h"
-#include "settings/ui/app_resources.h"
-#include "settings/ui/close_on_signal.h"
-#include "settings/ui/error_log.h"
+#include "settings/ui/controls/app_resources.h"
+#include "settings/ui/app/close_on_signal.h"
+#include "settings/ui/window/error_log.h"
 
 namespace wexen::settings {
 

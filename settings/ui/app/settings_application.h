@@ -3,7 +3,7 @@
 // errors that nothing else handled, and opens the one window of the process.
 
 #include "settings/ui/form/raise_channel.h"
-#include "settings/ui/settings_window.h"
+#include "settings/ui/window/settings_window.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "settings/ui/app_resources.h"
+#include "settings/ui/controls/app_resources.h"
 
 #include "settings/backend/errors.h"
 

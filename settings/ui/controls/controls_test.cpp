@@ -5,7 +5,7 @@
 #include "settings/ui/controls/notice_bar.h"
 #include "settings/ui/controls/question_dialog.h"
 #include "settings/ui/controls/toggle_switch.h"
-#include "settings/ui/ui_test_support.h"
+#include "settings/ui/controls/ui_test_support.h"
 
 #include <QLabel>
 #include <QLayout>

@@ -1,4 +1,4 @@
-#include "settings/ui/plain_text.h"
+#include "settings/ui/controls/plain_text.h"
 
 #include <QTextDocument>
 

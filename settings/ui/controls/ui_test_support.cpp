@@ -1,7 +1,7 @@
-#include "settings/ui/ui_test_support.h"
+#include "settings/ui/controls/ui_test_support.h"
 
 #include "settings/backend/diagnostics.h"
-#include "settings/ui/app_resources.h"
+#include "settings/ui/controls/app_resources.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // SettingsWindow: the form that renders the snapshot's fields, the cards of
 // the fields with their editors, and the favorites window behind "Manage
 // favorites...".
-#include "settings/ui/settings_window.h"
+#include "settings/ui/window/settings_window.h"
 
 #include "settings/backend/backend_client.h"
 #include "settings/ui/appearance/appearance_card.h"
@@ -13,7 +13,7 @@
 #include "settings/ui/editors/editor_host.h"
 #include "settings/ui/editors/list_inputs.h"
 #include "settings/ui/editors/numeric_input.h"
-#include "settings/ui/error_log.h"
+#include "settings/ui/window/error_log.h"
 #include "settings/ui/favorites/picker_favorites_editor.h"
 #include "settings/ui/form/settings_form.h"
 

@@ -5,7 +5,7 @@
 // Every backend operation sets `busy` before its first wait and clears it at
 // the end however it ends; operational errors are shown in the notice bar,
 // every other error travels on after `busy` has been cleared.
-#include "settings/ui/settings_window.h"
+#include "settings/ui/window/settings_window.h"
 
 #include "settings/backend/backend_client.h"
 #include "settings/backend/errors.h"

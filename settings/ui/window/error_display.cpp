@@ -1,6 +1,6 @@
 // SettingsWindow: which errors are operational, how they are logged and
 // shown, and the question dialog of every question the window asks.
-#include "settings/ui/settings_window.h"
+#include "settings/ui/window/settings_window.h"
 
 #include "settings/backend/backend_client.h"
 #include "settings/backend/errors.h"

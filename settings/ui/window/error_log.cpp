@@ -1,4 +1,5 @@
-#include "settings/ui/error_log.h"
+// The unhandled-error report of operations the window started without waiting.
+#include "settings/ui/window/error_log.h"
 
 #include "settings/backend/diagnostics.h"
 

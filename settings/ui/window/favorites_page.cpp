@@ -2,7 +2,7 @@
 // editor takes over the navigation pane and the heading, builds its cards
 // with the window's CreateCard, and opens another favorites file through the
 // window's switch.
-#include "settings/ui/settings_window.h"
+#include "settings/ui/window/settings_window.h"
 
 #include "settings/backend/backend_client.h"
 #include "settings/ui/controls/elided_label.h"
@@ -10,7 +10,7 @@
 #include "settings/ui/controls/notice_bar.h"
 #include "settings/ui/favorites/picker_favorites_editor.h"
 #include "settings/ui/favorites/picker_file_switch.h"
-#include "settings/ui/plain_text.h"
+#include "settings/ui/controls/plain_text.h"
 
 #include <QLineEdit>
 

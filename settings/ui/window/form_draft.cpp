@@ -3,7 +3,7 @@
 //
 // On the favorites page the favorites editor keeps the draft (the snapshot's
 // favorites) and its baseline, and counts as one change when they differ.
-#include "settings/ui/settings_window.h"
+#include "settings/ui/window/settings_window.h"
 
 #include "settings/backend/errors.h"
 #include "settings/ui/controls/notice_bar.h"

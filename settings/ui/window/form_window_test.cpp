@@ -1,12 +1,12 @@
 // The form inside the real window, against the development backend.
-#include "settings/ui/settings_window.h"
+#include "settings/ui/window/settings_window.h"
 
 #include "settings/backend/backend_client.h"
 #include "settings/ui/controls/navigation_view.h"
 #include "settings/ui/controls/notice_bar.h"
 #include "settings/ui/form/field_card.h"
 #include "settings/ui/form/raise_channel.h"
-#include "settings/ui/ui_test_support.h"
+#include "settings/ui/controls/ui_test_support.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 // the section change, the first load and the close question). Each one keeps
 // the window alive until it has ended, and no error ever leaves it into the
 // event loop: what is not handled on the way is the unhandled-error log's.
-#include "settings/ui/settings_window.h"
+#include "settings/ui/window/settings_window.h"
 
-#include "settings/ui/error_log.h"
+#include "settings/ui/window/error_log.h"
 
 namespace wexen::settings {
 

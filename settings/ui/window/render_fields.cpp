@@ -1,7 +1,7 @@
 // SettingsWindow: which fields the page shows (the current section, or the
 // fields that match the search, or the favorites page) and the appearance
 // preview row.
-#include "settings/ui/settings_window.h"
+#include "settings/ui/window/settings_window.h"
 
 #include "settings/ui/controls/content_host.h"
 #include "settings/ui/favorites/picker_favorites_editor.h"

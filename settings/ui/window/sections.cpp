@@ -1,4 +1,5 @@
-#include "settings/ui/sections.h"
+// The section table and key labels behind the window's navigation pane and headings.
+#include "settings/ui/window/sections.h"
 
 #include "settings/backend/errors.h"
 

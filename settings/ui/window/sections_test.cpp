@@ -1,4 +1,4 @@
-#include "settings/ui/sections.h"
+#include "settings/ui/window/sections.h"
 
 #include "settings/backend/errors.h"
 

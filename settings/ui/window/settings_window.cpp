@@ -1,4 +1,6 @@
-#include "settings/ui/settings_window.h"
+// SettingsWindow: the element tree (title bar, navigation pane, page, footer),
+// its events, and the window's fixed texts and styles.
+#include "settings/ui/window/settings_window.h"
 
 #include "settings/ui/controls/busy_indicator.h"
 #include "settings/ui/controls/content_host.h"
@@ -8,7 +10,7 @@
 #include "settings/ui/editors/editor_host.h"
 #include "settings/ui/favorites/picker_favorites_editor.h"
 #include "settings/ui/form/settings_form.h"
-#include "settings/ui/sections.h"
+#include "settings/ui/window/sections.h"
 
 #include <QAction>
 #include <QCloseEvent>

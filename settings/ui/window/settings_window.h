@@ -6,7 +6,7 @@
 // state is touched only on the UI thread.
 
 #include "settings/backend/records.h"
-#include "settings/ui/app_resources.h"
+#include "settings/ui/controls/app_resources.h"
 #include "settings/ui/controls/navigation_view.h"
 #include "settings/ui/controls/question_dialog.h"
 #include "settings/ui/form/favorites_launcher.h"

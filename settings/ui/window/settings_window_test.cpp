@@ -1,14 +1,14 @@
 // The window's element tree, initial state and shell behaviour, without a backend.
-#include "settings/ui/settings_window.h"
+#include "settings/ui/window/settings_window.h"
 
 #include "settings/backend/backend_client.h"
 #include "settings/backend/errors.h"
 #include "settings/ui/controls/busy_indicator.h"
 #include "settings/ui/controls/elided_label.h"
 #include "settings/ui/controls/notice_bar.h"
-#include "settings/ui/ui_test_support.h"
-#include "settings/ui/plain_text.h"
-#include "settings/ui/window_geometry.h"
+#include "settings/ui/controls/ui_test_support.h"
+#include "settings/ui/controls/plain_text.h"
+#include "settings/ui/window/window_geometry.h"
 
 #include <QCoro/QCoroTimer>
 #include <QTextDocument>

@@ -1,6 +1,6 @@
 // SettingsWindow: whether the window may close, the save question, and what
 // closing releases.
-#include "settings/ui/settings_window.h"
+#include "settings/ui/window/settings_window.h"
 
 #include "settings/backend/backend_client.h"
 #include "settings/ui/controls/notice_bar.h"

@@ -1,4 +1,5 @@
-#include "settings/ui/window_geometry.h"
+// Where the window opens on the desktop.
+#include "settings/ui/window/window_geometry.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "settings/ui/window_geometry.h"
+#include "settings/ui/window/window_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-#include "settings/ui/window_status.h"
+// The status rules behind the window's footer, title marker and command enablement.
+#include "settings/ui/window/window_status.h"
 
 namespace wexen::settings {
 

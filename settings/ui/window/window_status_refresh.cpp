@@ -1,12 +1,12 @@
 // SettingsWindow: the status line, title marker, command enablement and
 // tooltips, and the window's size and place on the desktop.
-#include "settings/ui/settings_window.h"
+#include "settings/ui/window/settings_window.h"
 
 #include "settings/ui/controls/content_host.h"
 #include "settings/backend/settings_path.h"
-#include "settings/ui/plain_text.h"
-#include "settings/ui/window_geometry.h"
-#include "settings/ui/window_status.h"
+#include "settings/ui/controls/plain_text.h"
+#include "settings/ui/window/window_geometry.h"
+#include "settings/ui/window/window_status.h"
 
 #include <QGuiApplication>
 #include <QLabel>

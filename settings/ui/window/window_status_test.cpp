@@ -1,4 +1,4 @@
-#include "settings/ui/window_status.h"
+#include "settings/ui/window/window_status.h"
 
 #include <gtest/gtest.h>
 
