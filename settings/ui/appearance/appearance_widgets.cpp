@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <cmath>
-#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,25 +20,6 @@ QLabel* NewPlainText(const QString& text, int pixelSize, bool semiBold) {
         label->setFont(font);
     }
     return label;
-}
-
-TrimmedLabel::TrimmedLabel(const QString& text, QWidget* parent) : QLabel(parent) {
-    setTextFormat(Qt::PlainText);
-    setWordWrap(false);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setText(text);
-}
-
-QString TrimmedLabel::ShownText() const {
-    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
-}
-
-QSize TrimmedLabel::minimumSizeHint() const { return {0, fontMetrics().height()}; }
-
-void TrimmedLabel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
-    painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ShownText());
 }
 
 ColorBlock::ColorBlock(QColor color, int cornerRadius, QWidget* parent)
@@ -80,16 +60,6 @@ void Expander::SetExpanded(bool expanded) {
     header_->setChecked(expanded);
     header_->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
     content_->setVisible(expanded);
-}
-
-} // namespace wexen::settings
-
-namespace wexen::settings {
-
-QString PlainTip(const QString& text) {
-    if (!Qt::mightBeRichText(text))
-        return text;
-    return "<p style='white-space:pre'>" + text.toHtmlEscaped() + "</p>";
 }
 
 } // namespace wexen::settings

@@ -1,6 +1,6 @@
 #pragma once
-// The small widgets of the appearance card: plain text lines, a line that
-// ends in an ellipsis, a rounded block of one colour, and an expander.
+// The small widgets of the appearance card: plain text lines, a rounded block
+// of one colour, an expander and the preview picture.
 
 #include <QColor>
 #include <QLabel>
@@ -17,17 +17,6 @@ inline constexpr int kRowAutomationIdRole = Qt::UserRole + 1;
 
 // A text line never read as markup, `pixelSize` > 0 sets the font size.
 QLabel* NewPlainText(const QString& text, int pixelSize = 0, bool semiBold = false);
-
-// One line that ends in an ellipsis when it is too narrow; text() stays whole.
-class TrimmedLabel : public QLabel {
-public:
-    explicit TrimmedLabel(const QString& text = {}, QWidget* parent = nullptr);
-    QString ShownText() const;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
 
 // A rounded rectangle of one opaque colour; may hold a layout of children.
 class ColorBlock : public QWidget {
@@ -58,13 +47,6 @@ private:
     QToolButton* header_;
     QWidget* content_;
 };
-
-} // namespace wexen::settings
-
-namespace wexen::settings {
-
-// A tooltip that shows `text` as it stands, never as markup.
-QString PlainTip(const QString& text);
 
 } // namespace wexen::settings
 

@@ -8,6 +8,7 @@
 #include "settings/ui/appearance/appearance_widgets.h"
 #include "settings/ui/appearance/font_texts.h"
 #include "settings/ui/appearance/preview_parameters.h"
+#include "settings/ui/controls/plain_text.h"
 
 #include <QByteArray>
 #include <QFrame>
@@ -113,7 +114,7 @@ QCoro::Task<> FontSelectionControl::PreviewAsync() {
 
 void FontSelectionControl::ShowPreviewText(const QString& text) {
     summaryBlock_->setText(text);
-    summaryBlock_->setToolTip(PlainTip(text));
+    summaryBlock_->setToolTip(PlainToolTip(text));
     summaryBlock_->setAccessibleName(text);
     previewImage_->setAccessibleName(text);
     noticeBlock_->clear();
@@ -182,7 +183,7 @@ void FontSelectionControl::RefreshNotice() {
     summaryBlock_->setText(summary);
     noticeBlock_->setText(ToQ(notice));
     noticeBlock_->setVisible(!notices.empty());
-    summaryBlock_->setToolTip(PlainTip(summary + QStringLiteral(". ") + ToQ(notice)));
+    summaryBlock_->setToolTip(PlainToolTip(summary + QStringLiteral(". ") + ToQ(notice)));
     const QString name = ToQ(previewDescription_ + " " + notice);
     summaryBlock_->setAccessibleName(name);
     previewImage_->setAccessibleName(name);

@@ -8,6 +8,8 @@
 #include "settings/ui/appearance/font_texts.h"
 #include "settings/ui/appearance/shared_catalog.h"
 #include "settings/ui/appearance/theme_preview_control.h"
+#include "settings/ui/controls/elided_label.h"
+#include "settings/ui/controls/plain_text.h"
 #include "settings/ui/editors/flyout.h"
 
 #include <QApplication>
@@ -127,7 +129,7 @@ FontSelectionControl::FontSelectionControl(std::shared_ptr<SettingsSnapshot> sna
     auto* buttonContent = new QHBoxLayout(familyButton_);
     buttonContent->setContentsMargins(10, 0, 10, 0);
     buttonContent->setSpacing(12);
-    familyLabel_ = new TrimmedLabel;
+    familyLabel_ = new ElidedLabel;
     familyLabel_->setObjectName(QStringLiteral("FontFamilyLabel"));
     familyLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
     buttonContent->addWidget(familyLabel_, 1, Qt::AlignVCenter);
@@ -436,13 +438,13 @@ void FontSelectionControl::AddFamilyRow(std::size_t catalogIndex) {
     item->setData(Qt::UserRole, static_cast<qulonglong>(catalogIndex));
     item->setData(kRowAutomationIdRole, QStringLiteral("Font-") + ToQ(entry.Family));
     item->setData(Qt::AccessibleTextRole, ToQ(entry.Label));
-    item->setToolTip(PlainTip(ToQ(entry.Family)));
+    item->setToolTip(PlainToolTip(ToQ(entry.Family)));
 
     auto* row = new QWidget;
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(6, 2, 6, 2);
     rowLayout->setSpacing(8);
-    auto* label = new TrimmedLabel(ToQ(entry.Label));
+    auto* label = new ElidedLabel(ToQ(entry.Label));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     rowLayout->addWidget(label, 1, Qt::AlignVCenter);
     auto* image = new QLabel;
@@ -506,7 +508,7 @@ void FontSelectionControl::Refresh() {
     const NullableText& family = Field("font_family").Input;
     const FontFamilyInfo* entry = FindFamily(catalog_, family.value_or(""));
     familyLabel_->setText(entry ? ToQ(entry->Label) : ToQ(family));
-    familyButton_->setToolTip(PlainTip(ToQ(family)));
+    familyButton_->setToolTip(PlainToolTip(ToQ(family)));
     {
         FlagScope updating(updating_);
         const NullableText& raw = Field("font_weight").Input;

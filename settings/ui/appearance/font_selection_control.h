@@ -38,11 +38,11 @@ class QPushButton;
 
 namespace wexen::settings {
 
+class ElidedLabel;
 class Flyout;
 class PreviewImage;
 class SharedCatalog;
 class ThemePreviewControl;
-class TrimmedLabel;
 
 class FontSelectionControl : public QObject {
 public:
@@ -156,7 +156,7 @@ private:
     QPointer<QWidget> view_;
     QLabel* noticeBlock_ = nullptr;
     QPushButton* familyButton_ = nullptr;
-    TrimmedLabel* familyLabel_ = nullptr;
+    ElidedLabel* familyLabel_ = nullptr;
     Flyout* familyFlyout_ = nullptr;
     QWidget* flyoutPanel_ = nullptr;
     QLineEdit* familySearchBox_ = nullptr;

@@ -3,6 +3,7 @@
 #include "settings/backend/errors.h"
 #include "settings/ui/appearance/appearance_widgets.h"
 #include "settings/ui/appearance/font_texts.h"
+#include "settings/ui/controls/elided_label.h"
 #include "settings/ui/editors/color_input.h"
 
 #include <QComboBox>
@@ -153,7 +154,7 @@ QWidget* ThemePreviewControl::Thumbnail(const ThemePreview& preview) {
         grid->addWidget(new ColorBlock(ansi[i], 1, swatches), static_cast<int>(i / 8), static_cast<int>(i % 8));
     row->addWidget(swatches);
 
-    auto* name = new TrimmedLabel(ToQ(preview.Name), outer.get());
+    auto* name = new ElidedLabel(ToQ(preview.Name), outer.get());
     name->setObjectName(QStringLiteral("ThemeName"));
     QPalette palette = name->palette();
     palette.setColor(QPalette::WindowText, foreground);
