@@ -74,8 +74,11 @@ AppStyle FindStyle(std::string_view key) {
 void ApplyStyle(QWidget& widget, const AppStyle& style) {
     widget.setProperty(kStyleProperty, QString::fromStdString(style.key));
     widget.setAttribute(Qt::WA_StyledBackground, true);
-    widget.style()->unpolish(&widget);
-    widget.style()->polish(&widget);
+    // A widget not polished yet takes the style with its first polish.
+    if (widget.testAttribute(Qt::WA_WState_Polished)) {
+        widget.style()->unpolish(&widget);
+        widget.style()->polish(&widget);
+    }
 }
 
 } // namespace wexen::settings
