@@ -65,7 +65,7 @@ Result<> run_picker(std::span<const std::string> command_line) {
     if (!arguments)
         return std::unexpected(arguments.error());
     if (arguments->help) {
-        (void)write_all(STDOUT_FILENO, std::string(kUsageLine) + "\n");
+        (void)write_fully(STDOUT_FILENO, std::string(kUsageLine) + "\n");
         return {};
     }
     auto environment = read_environment([](const char* name) { return std::getenv(name); });
@@ -103,7 +103,7 @@ int picker_main(int argc, char** argv) {
     }
     if (outcome)
         return EXIT_SUCCESS;
-    (void)write_all(STDERR_FILENO, "wexen-picker: " + outcome.error().chain_text() + "\n");
+    (void)write_fully(STDERR_FILENO, "wexen-picker: " + outcome.error().chain_text() + "\n");
     return EXIT_FAILURE;
 }
 
