@@ -20,7 +20,7 @@ Result<> launch(PickerState& state, LoopHost& host) {
 enum class PassEnd { Next, Done };
 
 Result<PassEnd> run_pass(PickerState& state, LoopTerminal& terminal, LoopHost& host) {
-    refresh_visible(state);
+    update_visible(state);
     if (state.redraw) {
         FrameInputs inputs{state.entries,     state.visible, state.selection, state.filter,
                            state.launch_mode, state.status,  state.scroll,    state.pending.has_value()};
