@@ -60,10 +60,10 @@ public:
             out_.print(piece);
     }
 
-    // Text left-aligned and blank-padded to `width` characters.
+    // Text left-aligned and blank-padded to `width` cells.
     void print_padded(std::string_view text, std::size_t width) {
         out_.print(text);
-        out_.print_blanks(sat(width, char_count(text)));
+        out_.print_blanks(sat(width, cell_count(text)));
     }
 
     void clear_row(std::size_t column, std::size_t row, std::size_t count) {
@@ -75,7 +75,7 @@ public:
 
     void draw_centered_text(std::size_t column, std::size_t row, std::size_t width, std::string_view text, Color color) {
         std::string shown = truncate_text(blank_controls(text), width);
-        out_.move_to(cell(column + sat(width, char_count(shown)) / 2), cell(row));
+        out_.move_to(cell(column + sat(width, cell_count(shown)) / 2), cell(row));
         out_.set_foreground(color);
         out_.print(shown);
         out_.reset_attributes();
