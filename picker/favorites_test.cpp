@@ -136,6 +136,7 @@ TEST_F(FavoritesFile, VersionsAndDecoding) {
          Case::Prefix},
         {"U+00A7 after a value", "[[favorites]]\nname = \"Build\"\xc2\xa7\nprogram = \"x\"\n",
          parse + "TOML parse error at line 2, column 15\n", Case::Prefix},
+        {"quoted non-ASCII key", "\"\xc3\xa9\" = 1\n", "unknown field `\xc3\xa9`", Case::Contains},
     };
     for (const Case& c : cases)
         check(c);

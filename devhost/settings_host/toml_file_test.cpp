@@ -41,6 +41,8 @@ TEST_F(TomlFileTest, MalformedFilesAreParseErrors) {
         {"u=1987-07-05T:", "(line 1, column 14)"},
         {"i=[}", "(line 1, column 4)"},
         {"d=2024-02-21 1 ", "(line 1, column 3)"},
+        {"\xc3\xa9=1", "(line 1, column 1)"},
+        {"\xef\xad\x90=1", "(line 1, column 1)"},
         {"[[favorites]]\nname = \"Build\"\xc2\xa7\nprogram = \"x\"\n", "(line 2, column 15)"},
     };
     for (const auto& [text, position] : cases) {
@@ -52,6 +54,16 @@ TEST_F(TomlFileTest, MalformedFilesAreParseErrors) {
             EXPECT_TRUE(std::string(error.what()).ends_with(position + ".")) << error.what();
         }
     }
+}
+
+// TOML 1.1.0 has ASCII bare keys only, so another key is written quoted.
+TEST_F(TomlFileTest, ANonAsciiKeyIsWrittenQuoted) {
+    WriteTomlFileAtomically(folder_ / "file.toml", toml::table{{"\xc3\xa9", 1}});
+    std::ifstream in(folder_ / "file.toml");
+    std::string first_line;
+    std::getline(in, first_line);
+    EXPECT_EQ(first_line, "'\xc3\xa9' = 1");
+    EXPECT_EQ((*ReadTomlFile(folder_ / "file.toml"))["\xc3\xa9"].value<int>(), 1);
 }
 
 TEST_F(TomlFileTest, WritingCreatesTheFolderAndFollowsASymbolicLink) {

@@ -23,7 +23,9 @@
 #define TOML_ASSERT(expr) static_assert(true)
 #include <toml++/toml.h>
 
-// The mended copy is the one in use: the packaged header is no constant
-// expression here, since it reaches TOML_UNREACHABLE.
+// The mended copy is the one in use: with the packaged headers the first test
+// is no constant expression (it reaches TOML_UNREACHABLE) and the second fails.
 static_assert(!toml::impl::is_non_ascii_horizontal_whitespace(U'\u00E9'),
+              "toml++ is not the mended copy of third_party/tomlplusplus");
+static_assert(!toml::impl::is_bare_key_character(U'\u00E9'),
               "toml++ is not the mended copy of third_party/tomlplusplus");
