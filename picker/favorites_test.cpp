@@ -125,6 +125,18 @@ TEST_F(FavoritesFile, VersionsAndDecoding) {
          "favorites = [[\"Build\", \"\", \"make\", [], \"inherit\", [], [], \"wait-for-key\", \"always\", 99]]\n", "",
          Case::Exact, {"Build"}},
         {"array form, wrong type", "favorites = [[\"Build\", \"\", 5]]\n", parse, Case::Prefix},
+        // Files on which the packaged toml++ asserted or reached undefined behaviour.
+        {"[ then a line feed", "[\n", parse + "TOML parse error at line 1, column 2\n", Case::Prefix},
+        {"table named .", "[.]\nk = 1\n", parse + "TOML parse error at line 1, column 2\n", Case::Prefix},
+        {"time without an hour", "u=1987-07-05T:", parse + "TOML parse error at line 1, column 14\n", Case::Prefix},
+        {"array closed by a brace", "i=[}", parse + "TOML parse error at line 1, column 4\n", Case::Prefix},
+        {"date then a number", "d=2024-02-21 1 ", parse + "TOML parse error at line 1, column 3\n", Case::Prefix},
+        {"U+00E9 where a key begins", "\xc3\xa9=1", parse + "TOML parse error at line 1, column 1\n", Case::Prefix},
+        {"U+FB50 where a key begins", "\xef\xad\x90=1", parse + "TOML parse error at line 1, column 1\n",
+         Case::Prefix},
+        {"U+00A7 after a value", "[[favorites]]\nname = \"Build\"\xc2\xa7\nprogram = \"x\"\n",
+         parse + "TOML parse error at line 2, column 15\n", Case::Prefix},
+        {"quoted non-ASCII key", "\"\xc3\xa9\" = 1\n", "unknown field `\xc3\xa9`", Case::Contains},
     };
     for (const Case& c : cases)
         check(c);
