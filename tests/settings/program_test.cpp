@@ -70,6 +70,31 @@ TEST(SettingsProgram, WithoutADisplayItExitsWithOneInsteadOfAborting) {
         << outcome.standardError;
 }
 
+// Every diagnostic log in the data folder `home`, one after the other.
+std::string ReadLogs(const fs::path& home) {
+    std::string text;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(home / "wexen" / "logs", error)) {
+        std::ifstream in(entry.path());
+        text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return text;
+}
+
+TEST(SettingsProgram, ADisplayNobodyServesTakesTheFatalPathInsteadOfAborting) {
+    QTemporaryDir home;
+    QProcessEnvironment environment = Environment(home.path());
+    for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"})
+        environment.remove(name);
+    environment.insert("DISPLAY", ":987");
+    const Outcome outcome = RunProgram(kProgram, {"--config", "/tmp/wexen.toml"}, environment);
+    const std::string message = "Wexen Settings could not open the X display :987.";
+    EXPECT_EQ(outcome.status, QProcess::NormalExit);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_NE(outcome.standardError.find(message), std::string::npos) << outcome.standardError;
+    EXPECT_NE(ReadLogs(home.path().toStdString()).find(message), std::string::npos);
+}
+
 // The program in <root>/settings/ beside the test backend at <root>/wexen, as
 // it is installed beside the terminal host. Copies, not links: the program
 // finds its backend from its own resolved location.
