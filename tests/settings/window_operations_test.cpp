@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QWindow>
 
 namespace wexen::settings::testing {
 namespace {
@@ -91,9 +92,13 @@ TEST_F(WindowOperations, TypingSearchesAndASectionChangeClearsTheSearch) {
 TEST_F(WindowOperations, EditsCountAndMarkTheTitle) {
     Open(Backend("doc", {}));
     WaitIdle();
+    // The title of the window handle is the one the window system gets.
+    const auto shownTitle = [&] { return window_->windowHandle()->title(); };
+    EXPECT_EQ(shownTitle(), "Wexen Settings");
     Edit("window.title", "other");
     EXPECT_EQ(Status(), "1 unsaved change");
     EXPECT_EQ(window_->windowTitle(), "Wexen Settings *");
+    EXPECT_EQ(shownTitle(), "Wexen Settings *");
     EXPECT_TRUE(Enabled("Save"));
     Edit("window.opacity", "0.5");
     EXPECT_EQ(Status(), "2 unsaved changes");
@@ -101,6 +106,7 @@ TEST_F(WindowOperations, EditsCountAndMarkTheTitle) {
     Edit("window.opacity", "1");
     EXPECT_EQ(Status(), "No unsaved changes");
     EXPECT_EQ(window_->windowTitle(), "Wexen Settings");
+    EXPECT_EQ(shownTitle(), "Wexen Settings");
 }
 
 // A failed first start with a faulted client: the retry makes a new backend.
