@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -87,6 +88,44 @@ TEST_F(WindowOperations, TypingSearchesAndASectionChangeClearsTheSearch) {
     // The section change rendered the section; the backend was not asked again.
     EXPECT_EQ(Processes("doc"), 1);
     EXPECT_EQ(Requests("doc"), 0);
+}
+
+// The pane is disabled while a section loads; the focus comes back to it,
+// so the arrow keys walk every section.
+TEST_F(WindowOperations, TheArrowKeysWalkEverySectionAndKeepTheFocusInThePane) {
+    Open(Backend("doc", {}));
+    WaitIdle();
+    QListWidget* list = FindById<NavigationView>(*window_, "SettingsNavigation")->MenuItems();
+    list->setFocus(Qt::TabFocusReason);
+    const std::vector<std::pair<Qt::Key, std::string>> walk = {
+        {Qt::Key_Down, "terminal"}, {Qt::Key_Down, "clipboard"}, {Qt::Key_Down, "panes"},
+        {Qt::Key_Down, "picker"},   {Qt::Key_Down, "keybindings"}, {Qt::Key_Down, "effects"},
+        {Qt::Key_Up, "keybindings"}, {Qt::Key_Home, "window"},
+    };
+    for (const auto& [key, section] : walk) {
+        SCOPED_TRACE(section);
+        // The key goes where a person's key would go: to the focus widget.
+        QWidget* focused = window_->focusWidget();
+        ASSERT_EQ(focused, list);
+        QTest::keyClick(focused, key);
+        WaitIdle();
+        EXPECT_EQ(window_->CurrentSection(), section);
+    }
+    EXPECT_EQ(window_->focusWidget(), list);
+}
+
+// A reload disables the content and the footer while it runs; the button
+// that started it has the focus again afterwards.
+TEST_F(WindowOperations, TheFocusReturnsAfterAReload) {
+    Open(Backend("doc", {SnapshotFrame(PathOf("doc"), "from disk")}));
+    WaitIdle();
+    auto* reload = FindById<QPushButton>(*window_, "Reload");
+    reload->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_->focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(WaitUntil([&] { return Requests("doc") == 1; }));
+    WaitIdle();
+    EXPECT_EQ(window_->ActiveSnapshot()->Fields->front()->Input, "from disk");
+    EXPECT_EQ(window_->focusWidget(), reload);
 }
 
 TEST_F(WindowOperations, EditsCountAndMarkTheTitle) {
