@@ -166,6 +166,22 @@ TEST_F(InstalledLayout, ANormalStartAndCloseExitsWithZero) {
     EXPECT_EQ(lines.back(), "end of input");
 }
 
+// ".." in a relative path is left to the system: through a symbolic link to
+// a folder it leads beside the link's target, and that file is the one opened.
+TEST_F(InstalledLayout, DotDotThroughASymbolicLinkReachesTheFileTheSystemOpens) {
+    fs::create_directories(root_ / "real" / "sub");
+    fs::create_directory_symlink(root_ / "real" / "sub", root_ / "link");
+    // Only beside the link's target: read as text, the path would name <root>/doc.toml.
+    WriteScript(root_ / "real" / "doc.toml", root_ / "record", "terminal");
+
+    const Outcome outcome = StartAndClose({"--config", "link/../doc.toml"}, root_ / "record");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    const auto lines = Lines(root_ / "record");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "arg " + (root_ / "link" / ".." / "doc.toml").string());
+    EXPECT_TRUE(fs::equivalent(lines[2].substr(4), root_ / "real" / "doc.toml"));
+}
+
 TEST_F(InstalledLayout, TheFavoritesPageStartsItsBackendWithPicker) {
     WriteScript(root_ / "picker.wexen.toml", root_ / "record", "picker");
     const Outcome outcome = StartAndClose(
