@@ -405,7 +405,8 @@ QCoro::Task<> FontSelectionControl::CatalogAsync() {
         std::rethrow_exception(failure);
     matchCountBlock_->setText(QStringLiteral("Font discovery failed. Retry or enter a family name."));
     retryButton_->show();
-    if (host_.ShowError)
+    // Every later wait for this request repeats the text, not the report.
+    if (request->TakeFailureReport() && host_.ShowError)
         host_.ShowError(failure);
 }
 
