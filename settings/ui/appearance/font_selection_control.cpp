@@ -149,6 +149,7 @@ FontSelectionControl::FontSelectionControl(std::shared_ptr<SettingsSnapshot> sna
 
     QWidget* weightEditor = host_.CreateNumericInput(FieldPtr("font_weight"));
     weightEditor->setObjectName(QStringLiteral("terminal.font_weight.Editor"));
+    exactWeightBox_ = weightEditor->findChild<QLineEdit*>(QStringLiteral("terminal.font_weight"));
     auto* exactWeight = new Expander(QStringLiteral("Exact weight"), weightEditor);
     exactWeight->setObjectName(QStringLiteral("FontExactWeight"));
     layout->addWidget(exactWeight);
@@ -562,9 +563,19 @@ void FontSelectionControl::ChooseWeight(int index) {
         [this, weight] {
             if (disposed_)
                 return;
-            Handle([this, weight] { host_.UpdateField(Field("font_weight"), std::to_string(weight)); });
+            Handle([this, weight] { WriteWeight(std::to_string(weight)); });
         },
         Qt::QueuedConnection);
+}
+
+void FontSelectionControl::WriteWeight(const std::string& weight) {
+    // Through the exact weight editor when it differs, so that its text and
+    // slider show the chosen weight; its change is the one write.
+    const QString text = ToQ(weight);
+    if (exactWeightBox_ && exactWeightBox_->text() != text)
+        exactWeightBox_->setText(text);
+    else
+        host_.UpdateField(Field("font_weight"), weight);
 }
 
 void FontSelectionControl::MarkPreviewStale() {

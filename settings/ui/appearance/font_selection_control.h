@@ -105,6 +105,8 @@ private:
     void AddFamilyRow(std::size_t catalogIndex);
     void Choose(const std::string& name);
     void ChooseWeight(int index);
+    // Stores a weight chosen from the list as the draft input.
+    void WriteWeight(const std::string& weight);
     bool ChooseFocusedRow();
     void MarkPreviewStale();
 
@@ -165,6 +167,7 @@ private:
     QPushButton* useTypedButton_ = nullptr;
     QPushButton* retryButton_ = nullptr;
     QComboBox* weightBox_ = nullptr;
+    QPointer<QLineEdit> exactWeightBox_; // the exact weight editor's text box, when it has one
     QPointer<QWidget> previewGrid_;
     QFrame* previewFrame_ = nullptr;
     PreviewImage* previewImage_ = nullptr;

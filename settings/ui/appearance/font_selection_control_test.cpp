@@ -14,6 +14,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -316,6 +317,41 @@ TEST_F(FontSelection, WeightListFollowsTheFamilyAndTheWeightInput) {
     box->setCurrentIndex(box->count() - 1);
     RunFor(std::chrono::milliseconds(50));
     EXPECT_EQ(Writes("terminal.font_weight"), std::vector<std::string>{"400"});
+}
+
+TEST_F(FontSelection, AWeightChosenFromTheListShowsInTheExactEditor) {
+    // A weight range with a slider, from 100 to 900 in steps of 100.
+    window.card.reset();
+    SettingsFieldList fields;
+    for (const auto& field : *window.snapshot->Fields)
+        fields.push_back(field->Id() == "terminal.font_weight"
+                             ? NumberField("font_weight", "integer", "400", NumericRange(100, 900, 100, true))
+                             : field);
+    window.snapshot = std::make_shared<SettingsSnapshot>(6, "/tmp/t.toml", TextArray{"terminal"}, fields, "terminal",
+                                                         std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                                         Themes());
+    window.MakeCard();
+    fonts = &window.card->Fonts();
+    host.layout()->addWidget(fonts->View());
+    OpenAndLoad();
+    auto* exact = Find<QLineEdit>("terminal.font_weight");
+    auto* slider = Find<QSlider>("terminal.font_weight.Slider");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->value(), 3);
+    QComboBox* box = Weights();
+    ASSERT_EQ(box->itemText(2), "Bold (700)");
+    box->setCurrentIndex(2);
+    ASSERT_TRUE(WaitUntil([&] { return !window.writes.empty(); }));
+    RunFor(std::chrono::milliseconds(20));
+    EXPECT_EQ(Writes("terminal.font_weight"), std::vector<std::string>{"700"});
+    EXPECT_EQ(FieldOf(*window.snapshot, "terminal.font_weight")->Input, "700");
+    EXPECT_EQ(exact->text(), "700");
+    EXPECT_EQ(slider->value(), 6);
+    EXPECT_EQ(box->currentText(), "Bold (700)");
+
+    // And typing in the exact editor moves the list's selection.
+    exact->setText("100");
+    EXPECT_EQ(box->currentText(), "Thin (100)");
 }
 
 TEST_F(FontSelection, FlyoutWidthFollowsTheWindow) {
