@@ -307,8 +307,7 @@ void FontSelectionControl::Dispose() {
     disposed_ = true;
     debounceTimer_.stop();
     WatchRoot(nullptr);
-    cache_.clear();
-    cacheOrder_.clear();
+    cache_.Clear();
     ++previewGeneration_;
 }
 

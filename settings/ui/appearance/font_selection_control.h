@@ -11,7 +11,9 @@
 
 #include "settings/backend/records.h"
 #include "settings/ui/appearance/appearance_host.h"
+#include "settings/ui/appearance/preview_cache.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
@@ -21,8 +23,6 @@
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,10 +44,17 @@ class PreviewImage;
 class SharedCatalog;
 class ThemePreviewControl;
 
+// A rendered image and its decoded picture.
+struct RenderedPreview {
+    FontPreviewImage image;
+    QImage picture;
+};
+
 class FontSelectionControl : public QObject {
 public:
     static constexpr int kPreviewDebounceMs = 160;
     static constexpr std::size_t kCacheCapacity = 64;
+    static constexpr std::size_t kCacheBudget = 64 * 1024 * 1024; // bytes of base64 text
 
     // Builds the elements (InvalidOperationError for a missing field), and
     // refreshes once; the preview waits for Activate.
@@ -74,8 +81,8 @@ public:
     bool Disposed() const { return disposed_; }
     bool Running() const { return running_; }
     const std::optional<std::vector<FontFamilyInfo>>& Catalog() const { return catalog_; }
-    std::size_t CacheSize() const { return cache_.size(); }
-    bool Cached(const std::string& key) const { return cache_.contains(key); }
+    std::size_t CacheSize() const { return cache_.Size(); }
+    bool Cached(const std::string& key) const { return cache_.Find(key) != nullptr; }
     const std::optional<std::string>& ShownKey() const { return shownKey_; }
     const std::string& PreviewDescription() const { return previewDescription_; }
     float ImageHeight() const;
@@ -85,9 +92,9 @@ public:
     // What a click on the family button does.
     void OpenFamilyFlyout();
     // A rendered image for the parameters: from the cache, else from the
-    // backend (checked for size, then cached). Used by the preview and the
-    // family thumbnails.
-    QCoro::Task<FontPreviewImage> RenderAsync(FontPreviewInput parameters);
+    // backend (decoded and checked, then cached). Used by the preview and
+    // the family thumbnails.
+    QCoro::Task<RenderedPreview> RenderAsync(FontPreviewInput parameters);
 
     // Loading, unloading and size changes of the preview, size changes of
     // its window, keys on the family list and the rows' images loading.
@@ -112,8 +119,7 @@ private:
 
     QCoro::Task<> PreviewAsync();
     std::optional<FontPreviewInput> Parameters() const;
-    void ShowPreview(const FontPreviewInput& parameters, const std::string& key, const FontPreviewImage& image,
-                     QPixmap pixmap);
+    void ShowPreview(const FontPreviewInput& parameters, const std::string& key, const RenderedPreview& rendered);
     void ShowPreviewText(const QString& text);
     void RefreshNotice();
     QCoro::Task<> ThumbnailAsync(std::size_t catalogIndex, QPointer<QLabel> image);
@@ -143,8 +149,7 @@ private:
 
     // Preview
     QTimer debounceTimer_;
-    std::map<std::string, FontPreviewImage> cache_;
-    std::deque<std::string> cacheOrder_;
+    PreviewCache cache_{kCacheCapacity, kCacheBudget};
     std::optional<std::string> shownKey_;
     std::string summaryText_;
     std::string previewDescription_;
