@@ -87,6 +87,10 @@ QCoro::Task<> FontSelectionControl::PreviewAsync() {
     shownKey_.reset();
     previewImage_->clear();
     ShowPreviewText(QStringLiteral("Font preview could not be rendered."));
+    // A newer draft that waited for this cycle gets a pass of its own; the
+    // failed draft is not asked for again until it changes.
+    if (rerun_ && active_)
+        debounceTimer_.start();
     if (host_.ShowError)
         host_.ShowError(failure);
 }

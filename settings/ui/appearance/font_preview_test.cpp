@@ -187,6 +187,34 @@ TEST_F(FontPreview, AChangeWhileTheBackendRendersShowsOnlyTheNewDraft) {
     EXPECT_EQ(Summary()->text(), "Wexen Light; Bundled (JetBrains Mono) - 16 px, 20 px line height");
 }
 
+TEST_F(FontPreview, AFailureWithANewerDraftWaitingPreviewsTheNewerDraft) {
+    Start();
+    ASSERT_TRUE(WaitForShown());
+    window.fonts->render = [](const FontPreviewInput& input) -> FontPreviewImage {
+        if (input.FontSize == 15.0f)
+            throw BackendException("The renderer is unavailable.");
+        return FontPreviewImage(input.Family, true, input.Weight, input.Width, 40, false,
+                                PngBase64(input.Width, 40));
+    };
+    window.fonts->holdPreviews = true;
+    Set("terminal.font_size", "15");
+    ASSERT_TRUE(WaitUntil([&] { return Requests() == 2; }));
+    Set("terminal.font_size", "16"); // waits for the failing cycle
+    RunFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(Requests(), 2u);
+    window.fonts->holdPreviews = false;
+    ASSERT_TRUE(WaitUntil([&] { return Requests() == 3 && fonts->ShownKey() && !fonts->Running(); }));
+    EXPECT_EQ(window.fonts->previewRequests[2].FontSize, 16.0f);
+    EXPECT_EQ(Summary()->text(), "Wexen Light; Bundled (JetBrains Mono) - 16 px, 20 px line height");
+    EXPECT_EQ(window.errors, std::vector<std::string>{"The renderer is unavailable."});
+
+    // A failure with nothing newer waiting is not asked for again.
+    Set("terminal.font_size", "15");
+    ASSERT_TRUE(WaitForSummary(QStringLiteral("Font preview could not be rendered.")));
+    RunFor(std::chrono::milliseconds(400));
+    EXPECT_EQ(Requests(), 4u);
+}
+
 TEST_F(FontPreview, NoticesForAnotherFaceAnotherWeightAndCropping) {
     window.fonts->render = [](const FontPreviewInput& input) {
         return FontPreviewImage("JetBrains Mono", input.Family == "JetBrains Mono", 700, input.Width, 100, false,
