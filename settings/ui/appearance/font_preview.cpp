@@ -1,7 +1,7 @@
 // FontSelectionControl: the preview half. One preview pass at a time, started
 // by the debounce timer; a pass takes another cycle while the draft changed
 // during the last one. Rendered images are cached by request key, shared with
-// the family thumbnails.
+// the family thumbnails (family_thumbnails.cpp).
 #include "settings/ui/appearance/font_selection_control.h"
 
 #include "settings/backend/errors.h"
@@ -14,10 +14,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPalette>
-
-#include <qcoro/qcorotimer.h>
-
-#include <chrono>
 
 namespace wexen::settings {
 
@@ -164,36 +160,6 @@ void FontSelectionControl::RefreshNotice() {
     const QString name = ToQ(previewDescription_ + " " + notice);
     summaryBlock_->setAccessibleName(name);
     previewImage_->setAccessibleName(name);
-}
-
-QCoro::Task<> FontSelectionControl::ThumbnailAsync(std::size_t catalogIndex, QPointer<QLabel> image) {
-    QPointer<FontSelectionControl> self(this);
-    co_await QCoro::sleepFor(std::chrono::milliseconds(100));
-    const auto unloaded = [&] { return !self || disposed_ || !image || !image->isVisible(); };
-    if (unloaded() || !catalog_ || catalogIndex >= catalog_->size())
-        co_return;
-    const auto isOperational = host_.IsOperationalError;
-    const FontPreviewInput parameters =
-        ThumbnailParameters((*catalog_)[catalogIndex].Family.value_or(""), PreviewScale(WindowScale(view_)));
-    std::exception_ptr failure;
-    try {
-        RenderedPreview thumbnail = co_await RenderAsync(parameters);
-        if (unloaded())
-            co_return;
-        QPixmap pixmap = QPixmap::fromImage(thumbnail.picture);
-        const qreal ratio = image->devicePixelRatioF();
-        pixmap = pixmap.scaled(QSize(160, 29) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        pixmap.setDevicePixelRatio(ratio);
-        image->setPixmap(pixmap);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure)
-        co_return;
-    if (!isOperational || !isOperational(failure))
-        std::rethrow_exception(failure);
-    if (self && !disposed_ && host_.ShowError)
-        host_.ShowError(failure);
 }
 
 } // namespace wexen::settings

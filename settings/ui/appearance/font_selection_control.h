@@ -23,6 +23,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,7 @@ struct RenderedPreview {
 class FontSelectionControl : public QObject {
 public:
     static constexpr int kPreviewDebounceMs = 160;
+    static constexpr int kThumbnailDelayMs = 100;
     static constexpr std::size_t kCacheCapacity = 64;
     static constexpr std::size_t kCacheBudget = 64 * 1024 * 1024; // bytes of base64 text
 
@@ -88,6 +90,10 @@ public:
     float ImageHeight() const;
     Flyout* FamilyFlyout() const { return familyFlyout_; }
     QTimer& DebounceTimer() { return debounceTimer_; }
+    // Rows are about to be queued, wait in the queue or one is fetched.
+    bool ThumbnailsPending() const {
+        return thumbnailTimer_.isActive() || fetchingThumbnail_ || !thumbnailQueue_.empty();
+    }
 
     // What a click on the family button does.
     void OpenFamilyFlyout();
@@ -97,8 +103,8 @@ public:
     QCoro::Task<RenderedPreview> RenderAsync(FontPreviewInput parameters);
 
     // Loading, unloading and size changes of the preview, size changes of
-    // its window, keys on the family list and the rows' images loading.
-    // True when a key was taken.
+    // its window, keys on the family list, and the flyout or the list's
+    // viewport changing which rows are shown. True when a key was taken.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -122,7 +128,23 @@ private:
     void ShowPreview(const FontPreviewInput& parameters, const std::string& key, const RenderedPreview& rendered);
     void ShowPreviewText(const QString& text);
     void RefreshNotice();
-    QCoro::Task<> ThumbnailAsync(std::size_t catalogIndex, QPointer<QLabel> image);
+
+    // A row of the family list and the image that shows its thumbnail.
+    struct ThumbnailRow {
+        int listRow;
+        std::size_t catalogIndex;
+        QPointer<QLabel> image;
+    };
+    ThumbnailRow ThumbnailRowAt(int listRow) const;
+    // The flyout is open and the row (still the one of its image) meets the
+    // list's viewport.
+    bool ThumbnailShown(const ThumbnailRow& row) const;
+    // The shown rows are queued 100 ms after the last call.
+    void ScheduleThumbnails();
+    void QueueShownThumbnails();
+    void DropHiddenThumbnails();
+    QCoro::Task<> FetchThumbnailsAsync();
+    QCoro::Task<> ThumbnailAsync(ThumbnailRow row);
 
     void WatchRoot(QWidget* root);
     std::optional<double> WindowScale(const QWidget* widget) const;
@@ -158,6 +180,11 @@ private:
     bool rerun_ = false;
     bool clipped_ = false;
     int lastPreviewWidth_ = -1;
+
+    // Family thumbnails
+    QTimer thumbnailTimer_;
+    std::deque<ThumbnailRow> thumbnailQueue_;
+    bool fetchingThumbnail_ = false;
 
     // Elements
     QPointer<QWidget> view_;
