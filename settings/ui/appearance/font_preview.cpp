@@ -49,6 +49,14 @@ QCoro::Task<> FontSelectionControl::PreviewAsync() {
             rerun_ = false;
             const std::int32_t generation = previewGeneration_;
             const auto stale = [&] { return !self || disposed_ || !active_ || previewGeneration_ != generation; };
+            if (!FindDraftTheme(*snapshot_)) {
+                // The theme chooser has reported the theme without a preview
+                // once; each pass only says that nothing can be drawn.
+                previewImage_->clear();
+                shownKey_.reset();
+                ShowPreviewText(QStringLiteral("Font preview could not be rendered."));
+                continue;
+            }
             const std::optional<FontPreviewInput> parameters = Parameters();
             if (!parameters) {
                 previewImage_->clear();

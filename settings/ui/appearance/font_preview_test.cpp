@@ -5,8 +5,10 @@
 
 #include "settings/ui/appearance/appearance_test_support.h"
 #include "settings/ui/appearance/preview_parameters.h"
+#include "settings/ui/appearance/theme_preview_control.h"
 #include "settings/ui/editors/flyout.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -213,6 +215,24 @@ TEST_F(FontPreview, AFailureWithANewerDraftWaitingPreviewsTheNewerDraft) {
     ASSERT_TRUE(WaitForSummary(QStringLiteral("Font preview could not be rendered.")));
     RunFor(std::chrono::milliseconds(400));
     EXPECT_EQ(Requests(), 4u);
+}
+
+TEST_F(FontPreview, AThemeWithoutAPreviewDrawsNothingAndIsReportedOnce) {
+    FieldOf(*window.snapshot, "terminal.theme")->Input = "retired-theme";
+    Start();
+    ASSERT_TRUE(WaitForSummary(QStringLiteral("Font preview could not be rendered.")));
+    Set("terminal.font_size", "15"); // every pass says so again, without a report
+    RunFor(std::chrono::milliseconds(300));
+    ASSERT_TRUE(WaitForSummary(QStringLiteral("Font preview could not be rendered.")));
+    EXPECT_EQ(Requests(), 0u);
+    EXPECT_EQ(window.errors, std::vector<std::string>{"No preview exists for theme retired-theme."});
+
+    // Choosing a theme writes the draft and previews it.
+    window.card->Theme().ThemeBox()->setCurrentIndex(0);
+    ASSERT_TRUE(WaitForShown());
+    EXPECT_EQ(FieldOf(*window.snapshot, "terminal.theme")->Input, "wexen-dark");
+    EXPECT_EQ(Summary()->text(), "Wexen Dark; Bundled (JetBrains Mono) - 15 px, 20 px line height");
+    EXPECT_EQ(window.errors.size(), 1u);
 }
 
 TEST_F(FontPreview, NoticesForAnotherFaceAnotherWeightAndCropping) {

@@ -85,11 +85,33 @@ ThemePreviewControl::ThemePreviewControl(std::shared_ptr<SettingsField> themeFie
         if (selected < 0 && preview.Id == themeField->Input)
             selected = static_cast<int>(i);
     }
-    if (selected < 0)
-        throw InvalidDataError("No preview exists for theme " + themeField->Input.value_or("") + ".");
     box->setCurrentIndex(selected);
 
     layout->addWidget(box);
+    // A stored theme that the backend does not preview (renamed or removed)
+    // leaves the box without a selection and says so under it; the rest of
+    // the card stays editable and choosing a theme writes the draft.
+    auto* validation = NewPlainText(QString());
+    validation->setParent(view.get());
+    validation->setWordWrap(true);
+    validation->setObjectName(QStringLiteral("terminal.theme.Validation"));
+    if (applyStyle)
+        applyStyle(*validation, "SettingsValidationTextStyle");
+    validation->hide();
+    layout->addWidget(validation);
+    if (selected < 0) {
+        const std::string unknown = "No preview exists for theme " + themeField->Input.value_or("") + ".";
+        validation->setText(QString::fromStdString(unknown));
+        validation->show();
+        // Reported once, after the form that builds this card has finished.
+        QMetaObject::invokeMethod(
+            this,
+            [this, unknown] {
+                if (reportError_)
+                    reportError_(std::make_exception_ptr(InvalidDataError(unknown)));
+            },
+            Qt::QueuedConnection);
+    }
     note->setWordWrap(true);
     note->setObjectName(QStringLiteral("ThemePreviewOverrides"));
     if (applyStyle)
@@ -99,6 +121,7 @@ ThemePreviewControl::ThemePreviewControl(std::shared_ptr<SettingsField> themeFie
     connect(box, &QComboBox::currentIndexChanged, this, [this](int index) { OnSelectionChanged(index); });
 
     themeBox_ = box;
+    validationLine_ = validation;
     overridesNote_ = note;
     view_ = view.release();
     Refresh();
@@ -122,6 +145,8 @@ void ThemePreviewControl::OnSelectionChanged(int index) {
     if (!tag.isValid() || tag.toInt() < 0 || tag.toInt() >= static_cast<int>(previews_.size()))
         return;
     const std::string id = previews_[static_cast<std::size_t>(tag.toInt())].Id.value_or("");
+    validationLine_->clear();
+    validationLine_->hide();
     try {
         Refresh();
         if (select_)

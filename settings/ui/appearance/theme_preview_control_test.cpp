@@ -17,8 +17,9 @@ public:
     void SetUp() override { Application(); }
 
     std::unique_ptr<ThemePreviewControl> Make() {
-        return std::make_unique<ThemePreviewControl>(field, previews,
-                                                     [this](const std::string& id) { chosen.push_back(id); });
+        return std::make_unique<ThemePreviewControl>(
+            field, previews, [this](const std::string& id) { chosen.push_back(id); }, ThemePreviewControl::StyleSetter(),
+            [this](std::exception_ptr error) { reported.push_back(FakeWindow::MessageOf(error)); });
     }
     std::string Failure() {
         try {
@@ -33,6 +34,7 @@ public:
         TextField("theme", "choice", "wexen-light", TextArray{"wexen-dark", "wexen-light"});
     std::vector<ThemePreview> previews = Themes();
     std::vector<std::string> chosen;
+    std::vector<std::string> reported;
 };
 
 TEST_F(ThemeChooser, RefusesChoicesAndPreviewsThatDisagree) {
@@ -61,8 +63,6 @@ TEST_F(ThemeChooser, RefusesChoicesAndPreviewsThatDisagree) {
         {"bad cursor", [](ThemeChooser& t) { t.previews[0].Cursor = "#GGGGGG"; }, "Invalid RGB color: #GGGGGG."},
         {"bad ANSI colour", [](ThemeChooser& t) { (*t.previews[1].Ansi)[3] = "red"; }, "Invalid RGB color: red."},
         {"bad background", [](ThemeChooser& t) { t.previews[1].Background = "#12345"; }, "Invalid RGB color: #12345."},
-        {"theme differs in case", [](ThemeChooser& t) { t.field->Input = "Wexen-Light"; },
-         "No preview exists for theme Wexen-Light."},
     };
     for (const Case& c : cases) {
         field = TextField("theme", "choice", "wexen-light", TextArray{"wexen-dark", "wexen-light"});
@@ -89,6 +89,44 @@ TEST_F(ThemeChooser, SelectsTheDraftThemeWithoutWritingAndWritesAChoice) {
 
     box->setCurrentIndex(0);
     EXPECT_EQ(chosen, std::vector<std::string>{"wexen-dark"});
+}
+
+TEST_F(ThemeChooser, ADraftThemeWithoutAPreviewSelectsNothingAndSaysSo) {
+    // A renamed theme, and one that differs from a preview id only in case.
+    for (const char* stored : {"retired-theme", "Wexen-Light"}) {
+        field->Input = stored;
+        chosen.clear();
+        reported.clear();
+        auto control = Make();
+        control->View()->show();
+        const std::string message = "No preview exists for theme " + std::string(stored) + ".";
+        EXPECT_EQ(control->ThemeBox()->currentIndex(), -1) << stored;
+        EXPECT_EQ(control->ThemeBox()->count(), 2) << stored;
+        QLabel* validation = control->ValidationLine();
+        EXPECT_EQ(validation->objectName(), "terminal.theme.Validation");
+        EXPECT_TRUE(validation->isVisible()) << stored;
+        EXPECT_EQ(validation->text().toStdString(), message);
+        // Reported once, from the event loop.
+        EXPECT_TRUE(reported.empty());
+        RunFor(std::chrono::milliseconds(20));
+        EXPECT_EQ(reported, std::vector<std::string>{message});
+        EXPECT_TRUE(chosen.empty());
+
+        // Choosing a theme writes it and the line goes.
+        control->ThemeBox()->setCurrentIndex(0);
+        EXPECT_EQ(chosen, std::vector<std::string>{"wexen-dark"});
+        EXPECT_FALSE(validation->isVisible());
+        RunFor(std::chrono::milliseconds(20));
+        EXPECT_EQ(reported.size(), 1u);
+    }
+    // A theme that has its preview shows no line and reports nothing.
+    field->Input = "wexen-light";
+    reported.clear();
+    auto control = Make();
+    control->View()->show();
+    EXPECT_FALSE(control->ValidationLine()->isVisible());
+    RunFor(std::chrono::milliseconds(20));
+    EXPECT_TRUE(reported.empty());
 }
 
 TEST_F(ThemeChooser, OverridesNoteFollowsTheCustomColours) {
