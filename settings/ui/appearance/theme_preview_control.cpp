@@ -3,6 +3,7 @@
 #include "settings/backend/errors.h"
 #include "settings/ui/appearance/appearance_widgets.h"
 #include "settings/ui/appearance/font_texts.h"
+#include "settings/ui/appearance/theme_box.h"
 #include "settings/ui/controls/elided_label.h"
 #include "settings/ui/editors/color_input.h"
 
@@ -48,7 +49,10 @@ ThemePreviewControl::ThemePreviewControl(std::shared_ptr<SettingsField> themeFie
     auto* layout = new QVBoxLayout(view.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    auto* box = new QComboBox(view.get());
+    // The closed box pictures the selected theme; its own copy of the
+    // previews, since the view may outlive this control.
+    auto* box = new settings::ThemeBox([previews](int index) { return Thumbnail(previews[static_cast<std::size_t>(index)]); },
+                             view.get());
     auto* rows = new QListWidget(box);
     box->setModel(rows->model());
     box->setView(rows);
@@ -184,6 +188,9 @@ QWidget* ThemePreviewControl::Thumbnail(const ThemePreview& preview) {
     QPalette palette = name->palette();
     palette.setColor(QPalette::WindowText, foreground);
     name->setPalette(palette);
+    // And a rule of its own: polished under the application's style sheet,
+    // the label would take the style's text colour instead.
+    name->setStyleSheet(QStringLiteral("color: %1;").arg(foreground.name()));
     row->addWidget(name, 1, Qt::AlignVCenter);
     return outer.release();
 }

@@ -4,13 +4,26 @@
 
 #include "settings/ui/appearance/appearance_test_support.h"
 #include "settings/ui/appearance/appearance_widgets.h"
+#include "settings/ui/appearance/theme_box.h"
+#include "settings/ui/controls/app_resources.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QListWidget>
 
 namespace wexen::settings::testing {
 namespace {
+
+// How many pixels of a widget's picture have this colour.
+int PixelsOf(QWidget& widget, QColor colour) {
+    const QImage image = widget.grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour;
+    return count;
+}
 
 class ThemeChooser : public ::testing::Test {
 public:
@@ -129,6 +142,31 @@ TEST_F(ThemeChooser, ADraftThemeWithoutAPreviewSelectsNothingAndSaysSo) {
     EXPECT_TRUE(reported.empty());
 }
 
+TEST_F(ThemeChooser, TheClosedBoxShowsTheSelectedThemesPicture) {
+    auto control = Make();
+    control->View()->resize(420, 120);
+    control->View()->show();
+    auto* box = static_cast<settings::ThemeBox*>(control->ThemeBox());
+    const auto picture = [&]() { return dynamic_cast<ColorBlock*>(box->SelectedPicture()); };
+    ASSERT_NE(picture(), nullptr);
+    EXPECT_EQ(picture()->Color(), QColor("#EFF1F5"));
+    EXPECT_EQ(picture()->findChild<QLabel*>("ThemeName")->text(), "Wexen Light");
+    EXPECT_TRUE(picture()->isVisible());
+    EXPECT_TRUE(box->rect().contains(picture()->geometry()));
+    EXPECT_GE(box->height(), picture()->sizeHint().height());
+    EXPECT_GT(PixelsOf(*box, QColor("#EFF1F5")), 500);
+
+    box->setCurrentIndex(0);
+    ASSERT_NE(picture(), nullptr);
+    EXPECT_EQ(picture()->Color(), QColor("#1E1E2E"));
+    EXPECT_EQ(picture()->findChild<QLabel*>("ThemeName")->text(), "Wexen Dark");
+    EXPECT_GT(PixelsOf(*box, QColor("#1E1E2E")), 500);
+    EXPECT_EQ(PixelsOf(*box, QColor("#EFF1F5")), 0);
+
+    box->setCurrentIndex(-1);
+    EXPECT_EQ(box->SelectedPicture(), nullptr);
+}
+
 TEST_F(ThemeChooser, OverridesNoteFollowsTheCustomColours) {
     auto control = Make();
     QLabel* note = control->OverridesNote();
@@ -173,6 +211,30 @@ TEST_F(ThemeChooser, ThumbnailLaysOutTheSixteenColoursInTwoRows) {
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text(), "Wexen Dark");
     EXPECT_EQ(name->palette().color(QPalette::WindowText), QColor("#CDD6F4"));
+}
+
+TEST_F(ThemeChooser, EachThemeIsDrawnInItsOwnColoursAlsoUnderTheApplicationStyle) {
+    InitializeResources(); // the application's style sheet, as the program has it
+    previews[1].Foreground = "#FF0000";
+    auto control = Make();
+    control->View()->resize(420, 120);
+    control->View()->show();
+    QComboBox* box = control->ThemeBox();
+    box->showPopup();
+    auto* rows = static_cast<QListWidget*>(box->view());
+    for (int i = 0; i < 2; ++i) {
+        QWidget* row = rows->itemWidget(rows->item(i));
+        ASSERT_NE(row, nullptr);
+        auto* name = row->findChild<QLabel*>("ThemeName");
+        ASSERT_NE(name, nullptr);
+        const ThemePreview& theme = previews[static_cast<std::size_t>(i)];
+        const QColor foreground(QString::fromStdString(*theme.Foreground));
+        const QColor background(QString::fromStdString(*theme.Background));
+        EXPECT_GT(PixelsOf(*name, foreground), 10) << i; // the glyphs' solid parts
+        EXPECT_GT(PixelsOf(*row->findChild<ColorBlock*>(), background), 100) << i;
+    }
+    box->hidePopup();
+    qApp->setStyleSheet(QString());
 }
 
 } // namespace
