@@ -113,6 +113,7 @@ protected:
         return WaitUntil([&] { return !fonts->ThumbnailsPending() && backend->thumbnailsAsked == 0; });
     }
 
+    QApplication& application = Application(); // before any widget
     std::shared_ptr<GatedBackend> backend = std::make_shared<GatedBackend>();
     FakeWindow window;
     FontSelectionControl* fonts = nullptr;
