@@ -179,11 +179,10 @@ Result<> check_favorites_config(const FavoritesConfig& config) {
     return validate_favorites(config.favorites);
 }
 
-std::vector<Favorite> keep_windows_favorites(std::vector<Favorite> favorites) {
-    std::erase_if(favorites, [](const Favorite& favorite) {
+std::vector<Favorite> keep_platform_favorites(std::vector<Favorite> favorites, std::string_view platform) {
+    std::erase_if(favorites, [platform](const Favorite& favorite) {
         return !favorite.platforms.empty() &&
-               std::find(favorite.platforms.begin(), favorite.platforms.end(), kListedPlatform) ==
-                   favorite.platforms.end();
+               std::find(favorite.platforms.begin(), favorite.platforms.end(), platform) == favorite.platforms.end();
     });
     return favorites;
 }
@@ -209,7 +208,7 @@ LoadedFavorites load_favorites(const std::optional<std::filesystem::path>& confi
         return {{}, fail("failed to parse " + shown, config.error()).error().chain_text()};
     if (auto valid = check_favorites_config(*config); !valid)
         return {{}, valid.error().chain_text()};
-    return {keep_windows_favorites(std::move(config->favorites)), std::nullopt};
+    return {keep_platform_favorites(std::move(config->favorites)), std::nullopt};
 }
 
 } // namespace wexen::picker

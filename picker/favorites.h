@@ -54,8 +54,17 @@ struct LoadedFavorites {
 };
 
 // The platform word whose favorites the picker lists (besides those for every
-// platform). The picker keeps the terminal's own word here.
+// platform): the system the picker is built for, since a favorite's program
+// is only there on the platforms it is marked for.
+#if defined(_WIN32)
 inline constexpr std::string_view kListedPlatform = "windows";
+#elif defined(__APPLE__)
+inline constexpr std::string_view kListedPlatform = "macos";
+#elif defined(__linux__)
+inline constexpr std::string_view kListedPlatform = "linux";
+#else
+#error "no favorites platform word for this system"
+#endif
 
 inline constexpr std::size_t kMaxFavorites = 256;
 inline constexpr std::size_t kMaxNameBytes = 256;
@@ -82,7 +91,9 @@ Result<FavoritesConfig> parse_favorites_config(std::string_view text);
 Result<> check_favorites_config(const FavoritesConfig& config);
 Result<> validate_favorites(const std::vector<Favorite>& favorites);
 Result<> validate_exit_policy(const ExitPolicy& policy);
-std::vector<Favorite> keep_windows_favorites(std::vector<Favorite> favorites);
+// The favorites that are unmarked or marked for `platform`, in their order.
+std::vector<Favorite> keep_platform_favorites(std::vector<Favorite> favorites,
+                                              std::string_view platform = kListedPlatform);
 Favorite default_favorite();
 
 } // namespace wexen::picker

@@ -125,6 +125,18 @@ TEST_F(FavoritesFile, VersionsAndDecoding) {
          "favorites = [[\"Build\", \"\", \"make\", [], \"inherit\", [], [], \"wait-for-key\", \"always\", 99]]\n", "",
          Case::Exact, {"Build"}},
         {"array form, wrong type", "favorites = [[\"Build\", \"\", 5]]\n", parse, Case::Prefix},
+        // Files on which the packaged toml++ asserted or reached undefined behaviour.
+        {"[ then a line feed", "[\n", parse + "TOML parse error at line 1, column 2\n", Case::Prefix},
+        {"table named .", "[.]\nk = 1\n", parse + "TOML parse error at line 1, column 2\n", Case::Prefix},
+        {"time without an hour", "u=1987-07-05T:", parse + "TOML parse error at line 1, column 14\n", Case::Prefix},
+        {"array closed by a brace", "i=[}", parse + "TOML parse error at line 1, column 4\n", Case::Prefix},
+        {"date then a number", "d=2024-02-21 1 ", parse + "TOML parse error at line 1, column 3\n", Case::Prefix},
+        {"U+00E9 where a key begins", "\xc3\xa9=1", parse + "TOML parse error at line 1, column 1\n", Case::Prefix},
+        {"U+FB50 where a key begins", "\xef\xad\x90=1", parse + "TOML parse error at line 1, column 1\n",
+         Case::Prefix},
+        {"U+00A7 after a value", "[[favorites]]\nname = \"Build\"\xc2\xa7\nprogram = \"x\"\n",
+         parse + "TOML parse error at line 2, column 15\n", Case::Prefix},
+        {"quoted non-ASCII key", "\"\xc3\xa9\" = 1\n", "unknown field `\xc3\xa9`", Case::Contains},
     };
     for (const Case& c : cases)
         check(c);
@@ -237,16 +249,49 @@ TEST_F(FavoritesFile, ValidationStepsAndTheirMessages) {
         check(c);
 }
 
+// A platform word other than the one this build lists.
+constexpr std::string_view kOtherPlatform = kListedPlatform == "windows" ? "macos" : "windows";
+
+TEST(PlatformFilter, KeepsUnmarkedFavoritesAndThoseOfThisPlatform) {
+#if defined(__linux__)
+    EXPECT_EQ(kListedPlatform, "linux");
+#endif
+    const std::string here(kListedPlatform), other(kOtherPlatform);
+    const std::string third = here != "linux" && other != "linux" ? "linux" : "macos";
+    struct Case {
+        const char* name;
+        std::vector<std::string> platforms;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"unmarked", {}, true},
+        {"this platform", {here}, true},
+        {"another platform", {other}, false},
+        {"both", {other, here}, true},
+        {"the two others", {other, third}, false},
+    };
+    for (const Case& c : cases) {
+        Favorite favorite = default_favorite();
+        favorite.platforms = c.platforms;
+        EXPECT_EQ(keep_platform_favorites({favorite}).size(), c.kept ? 1u : 0u) << c.name;
+    }
+    Favorite for_other = default_favorite();
+    for_other.platforms = {other};
+    EXPECT_EQ(keep_platform_favorites({for_other}, kOtherPlatform).size(), 1u);
+}
+
 TEST_F(FavoritesFile, PlatformFilterKeepsFileOrder) {
-    LoadedFavorites loaded = load("[[favorites]]\nname = \"A\"\nprogram = \"a\"\nplatforms = [\"linux\"]\n"
-                                  "[[favorites]]\nname = \"B\"\nprogram = \"b\"\nplatforms = [\"linux\", \"windows\"]\n"
+    const std::string here(kListedPlatform), other(kOtherPlatform);
+    LoadedFavorites loaded = load("[[favorites]]\nname = \"A\"\nprogram = \"a\"\nplatforms = [\"" + here + "\"]\n"
+                                  "[[favorites]]\nname = \"B\"\nprogram = \"b\"\nplatforms = [\"" + other + "\"]\n"
                                   "[[favorites]]\nname = \"C\"\nprogram = \"c\"\n"
-                                  "[[favorites]]\nname = \"D\"\nprogram = \"d\"\nplatforms = [\"windows\"]\n");
+                                  "[[favorites]]\nname = \"D\"\nprogram = \"d\"\nplatforms = [\"" + other + "\", \"" +
+                                  here + "\"]\n");
     ASSERT_EQ(loaded.status, std::nullopt);
     std::vector<std::string> names;
     for (const Favorite& f : loaded.favorites)
         names.push_back(f.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"B", "C", "D"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "C", "D"}));
 }
 
 TEST_F(FavoritesFile, ReadFailures) {

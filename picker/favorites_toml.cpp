@@ -3,21 +3,12 @@
 // file), with messages that show where in the file the problem is.
 #include "picker/favorites.h"
 
+#include "third_party/tomlplusplus/toml_parser.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <sstream>
-
-// The packaged shared library was built without the TOML 1.1 additions
-// (newlines and trailing commas in inline tables); the parser is compiled
-// here from the headers with them switched on.
-#undef TOML_HEADER_ONLY
-#undef TOML_SHARED_LIB
-#define TOML_HEADER_ONLY 1
-#ifndef TOML_ENABLE_UNRELEASED_FEATURES
-#define TOML_ENABLE_UNRELEASED_FEATURES 1
-#endif
-#include <toml++/toml.h>
 
 namespace wexen::picker {
 namespace {

@@ -321,6 +321,10 @@ Result<nlohmann::json> parse_frame_body(std::string_view body) {
     // The parser would skip a byte-order mark silently; the frame holds JSON only.
     if (body.starts_with("\xEF\xBB\xBF"))
         return fail(std::string(kNotJson), Error("unexpected byte-order mark at the start of the frame"));
+    // The parser takes a NUL byte for the end of its input, so what follows
+    // would go unread; no JSON text holds one.
+    if (auto nul = body.find('\0'); nul != std::string_view::npos)
+        return fail(std::string(kNotJson), Error("unexpected NUL byte at offset " + std::to_string(nul)));
     try {
         return nlohmann::json::parse(body.begin(), body.end(), nullptr, true, false);
     } catch (const nlohmann::json::exception& error) {

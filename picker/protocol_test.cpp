@@ -137,6 +137,10 @@ TEST(ProtocolFrames, BodyMustBeOneJsonValue) {
         {"\xEF\xBB\xBF{}", false},
         {"\"\xff\"", false},
         {"{\"a\":1", false},
+        // The parser would stop at a NUL byte and take the value before it.
+        {std::string_view("{\"ok\":true}\0x", 13), false},
+        {std::string_view("{}\0", 3), false},
+        {std::string_view("{\"version\":1,\"type\":\"ready\",\"launch_mode\":\"normal\"}\0junk", 56), false},
     };
     for (const Case& c : cases) {
         SocketPair pair;

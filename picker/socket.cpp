@@ -21,19 +21,28 @@ Result<SocketHandle> SocketHandle::duplicate() const {
 }
 
 Result<> write_all(int fd, std::string_view bytes) {
-    bool socket = true;
     while (!bytes.empty()) {
         // MSG_NOSIGNAL: a peer that has gone gives EPIPE here instead of a
         // SIGPIPE that would end the process.
-        ssize_t written = socket ? ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL)
-                                 : ::write(fd, bytes.data(), bytes.size());
+        ssize_t written = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            if (errno == ENOTSOCK && socket) {
-                socket = false;
+            if (errno == ENOTSOCK)
+                return write_fully(fd, bytes);
+            return std::unexpected(os_error(errno));
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return {};
+}
+
+Result<> write_fully(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
                 continue;
-            }
             return std::unexpected(os_error(errno));
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));

@@ -1,5 +1,6 @@
 #pragma once
-// An owned socket descriptor; closed when dropped.
+// An owned socket descriptor (closed when dropped), and whole writes and reads
+// on descriptors.
 #include "picker/error.h"
 
 #include <cstddef>
@@ -36,6 +37,9 @@ private:
 // Writes every byte (to a socket, a pipe or a terminal); on a socket a closed
 // peer gives an I/O error, never SIGPIPE.
 Result<> write_all(int fd, std::string_view bytes);
+// Writes every byte with write(2) alone: for terminals, pipes and files,
+// where trying send(2) first would only fail.
+Result<> write_fully(int fd, std::string_view bytes);
 // Reads exactly `size` bytes; end of stream before that is an I/O error.
 Result<> read_exact(int fd, char* buffer, std::size_t size);
 

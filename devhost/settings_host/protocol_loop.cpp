@@ -36,15 +36,23 @@ std::string Answer(HostDocument& document, const nlohmann::json& request) {
     throw HostError("Unknown settings action: " + action + ".");
 }
 
+std::string NotJson(const std::string& why) {
+    Diagnostic("refused a request that is not valid JSON: " + why);
+    return ErrorResponse("The request is not valid JSON.");
+}
+
 } // namespace
 
 std::string AnswerRequest(HostDocument& document, const std::string& body) {
+    // The parser takes a NUL byte for the end of its input, so what follows
+    // would go unread; no JSON text holds one.
+    if (auto nul = body.find('\0'); nul != std::string::npos)
+        return NotJson("unexpected NUL byte at offset " + std::to_string(nul));
     try {
         auto request = nlohmann::json::parse(body);
         return Answer(document, request);
     } catch (const nlohmann::json::exception& error) {
-        Diagnostic(std::string("refused a request that is not valid JSON: ") + error.what());
-        return ErrorResponse("The request is not valid JSON.");
+        return NotJson(error.what());
     } catch (const HostError& error) {
         Diagnostic(std::string("refused: ") + error.what());
         return ErrorResponse(error.what());

@@ -1,12 +1,6 @@
-// The packaged shared library was built without the TOML 1.1 additions; the
-// parser is compiled here from the headers with them on, as the picker does,
-// so that both accept the same files.
-#undef TOML_HEADER_ONLY
-#undef TOML_SHARED_LIB
-#define TOML_HEADER_ONLY 1
-#ifndef TOML_ENABLE_UNRELEASED_FEATURES
-#define TOML_ENABLE_UNRELEASED_FEATURES 1
-#endif
+// The parser is compiled here as in the picker, so that both accept the same files.
+#include "third_party/tomlplusplus/toml_parser.h"
+
 #include "devhost/settings_host/toml_file.h"
 
 #include "devhost/settings_host/document_model.h"

@@ -33,6 +33,39 @@ TEST_F(TomlFileTest, AMissingFileIsNoTableAndABrokenOneNamesItsLine) {
     }
 }
 
+// Files on which the packaged toml++ asserted or reached undefined behaviour.
+TEST_F(TomlFileTest, MalformedFilesAreParseErrors) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"[\n", "(line 1, column 2)"},
+        {"[.]\nk = 1\n", "(line 1, column 2)"},
+        {"u=1987-07-05T:", "(line 1, column 14)"},
+        {"i=[}", "(line 1, column 4)"},
+        {"d=2024-02-21 1 ", "(line 1, column 3)"},
+        {"\xc3\xa9=1", "(line 1, column 1)"},
+        {"\xef\xad\x90=1", "(line 1, column 1)"},
+        {"[[favorites]]\nname = \"Build\"\xc2\xa7\nprogram = \"x\"\n", "(line 2, column 15)"},
+    };
+    for (const auto& [text, position] : cases) {
+        std::ofstream(folder_ / "malformed.toml", std::ios::binary | std::ios::trunc) << text;
+        try {
+            ReadTomlFile(folder_ / "malformed.toml");
+            ADD_FAILURE() << "read: " << text;
+        } catch (const HostError& error) {
+            EXPECT_TRUE(std::string(error.what()).ends_with(position + ".")) << error.what();
+        }
+    }
+}
+
+// TOML 1.1.0 has ASCII bare keys only, so another key is written quoted.
+TEST_F(TomlFileTest, ANonAsciiKeyIsWrittenQuoted) {
+    WriteTomlFileAtomically(folder_ / "file.toml", toml::table{{"\xc3\xa9", 1}});
+    std::ifstream in(folder_ / "file.toml");
+    std::string first_line;
+    std::getline(in, first_line);
+    EXPECT_EQ(first_line, "'\xc3\xa9' = 1");
+    EXPECT_EQ((*ReadTomlFile(folder_ / "file.toml"))["\xc3\xa9"].value<int>(), 1);
+}
+
 TEST_F(TomlFileTest, WritingCreatesTheFolderAndFollowsASymbolicLink) {
     toml::table table{{"answer", 42}};
     WriteTomlFileAtomically(folder_ / "new" / "folder" / "file.toml", table);

@@ -20,7 +20,9 @@ Result<> launch(PickerState& state, LoopHost& host) {
 enum class PassEnd { Next, Done };
 
 Result<PassEnd> run_pass(PickerState& state, LoopTerminal& terminal, LoopHost& host) {
-    refresh_visible(state);
+    if (terminal.exit_requested())
+        return PassEnd::Done;
+    update_visible(state);
     if (state.redraw) {
         FrameInputs inputs{state.entries,     state.visible, state.selection, state.filter,
                            state.launch_mode, state.status,  state.scroll,    state.pending.has_value()};
@@ -46,7 +48,7 @@ Result<PassEnd> run_pass(PickerState& state, LoopTerminal& terminal, LoopHost& h
     auto event = terminal.poll_event(kEventWait);
     if (!event)
         return std::unexpected(event.error());
-    if (!*event)
+    if (!*event || terminal.exit_requested())
         return PassEnd::Next;
     switch (handle_terminal_event(state, **event)) {
     case Command::None:

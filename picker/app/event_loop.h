@@ -27,8 +27,11 @@ class LoopTerminal {
 public:
     virtual ~LoopTerminal() = default;
     virtual Result<PanelLayout> draw_frame(const FrameInputs& inputs) = 0;
-    // One event, or none after `timeout`.
+    // One event, or none after `timeout` or once the picker is asked to end.
     virtual Result<std::optional<terminal::Event>> poll_event(std::chrono::milliseconds timeout) = 0;
+    // The picker was asked to end (an exit signal): the loop ends at once and
+    // draws, handles and sends nothing more.
+    virtual bool exit_requested() const { return false; }
 };
 
 class LoopHost {
@@ -44,7 +47,8 @@ public:
 // Sends cancel, then waits at most kCancelWait for one host event and drops it.
 Result<> cancel_and_wait(LoopHost& host);
 
-// Success when the host accepted a launch or the user cancelled.
+// Success when the host accepted a launch, the user cancelled, or the
+// terminal asked the picker to end.
 Result<> run_picker_loop(PickerState& state, LoopTerminal& terminal, LoopHost& host);
 
 // Everything start-up prepares for the loop. The terminal is claimed and the

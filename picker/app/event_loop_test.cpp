@@ -31,6 +31,7 @@ public:
     int frames = 0;
     std::optional<testing::ScreenModel> screen;
     std::optional<Error> draw_failure;
+    bool exit = false; // as after an exit signal
 
     void then(Event event) {
         script.push_back([event] { return std::optional<Event>(event); });
@@ -66,6 +67,8 @@ public:
         script.pop_front();
         return step();
     }
+
+    bool exit_requested() const override { return exit; }
 
     bool shows(std::string_view text) const {
         for (std::size_t y = 0; y < rows; ++y)
@@ -153,6 +156,25 @@ TEST(PickerLoop, FiltersSelectsAndLaunchesUntilAccepted) {
     EXPECT_EQ(request.request_id, 1u);
     EXPECT_EQ(request.target, LaunchTarget(CommandTarget{"journalctl", {}}));
     EXPECT_TRUE(terminal.shows("Starting selected process..."));
+}
+
+TEST(PickerLoop, ExitRequestEndsTheLoopWithoutDrawingOrSending) {
+    PickerState state = start_state();
+    ScriptedTerminal terminal;
+    ScriptedHost host;
+    terminal.then(ch("b"));
+    // The request arrives together with a key that would launch.
+    terminal.script.push_back([&] {
+        terminal.exit = true;
+        return std::optional<Event>(key(KeyCode::Enter));
+    });
+    terminal.idle(3);
+
+    auto result = run_picker_loop(state, terminal, host);
+    ASSERT_TRUE(result) << result.error().chain_text();
+    EXPECT_TRUE(host.sent.empty());
+    EXPECT_EQ(terminal.frames, 2); // the first frame and the one after "b"
+    EXPECT_EQ(terminal.script.size(), 3u);
 }
 
 TEST(PickerLoop, RejectedLaunchShowsTheMessageAndLetsTheUserChooseAgain) {

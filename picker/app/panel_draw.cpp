@@ -47,6 +47,37 @@ struct Hint {
     std::string_view key, label;
 };
 
+// A row of pieces that must stay within `room` cells. When the whole row
+// (`needed` cells) does not fit, it is cut so that its last cell is "…".
+class RowClip {
+public:
+    RowClip(std::size_t room, std::size_t needed) : cut_(needed > room), limit_(cut_ ? sat(room, 1) : room) {}
+
+    bool cut() const { return cut_; }
+    bool ended() const { return ended_; }
+    // The cell (from the row's start) where a cut row's ellipsis goes.
+    std::size_t limit() const { return limit_; }
+
+    // Prints what fits of `text` from cell `at` and returns the cells printed;
+    // the piece that is cut ends with the ellipsis, in its own style.
+    std::size_t print(OutputBuffer& out, std::size_t at, std::string_view text) {
+        if (ended_)
+            return 0;
+        std::string_view shown = take_cells(text, sat(limit_, at));
+        out.print(shown);
+        if (shown.size() == text.size())
+            return cell_count(shown);
+        out.print(kEllipsis);
+        ended_ = true;
+        return cell_count(shown) + 1;
+    }
+
+private:
+    bool cut_;
+    std::size_t limit_;
+    bool ended_ = false;
+};
+
 class Painter {
 public:
     Painter(OutputBuffer& out, bool shapes) : out_(out), shapes_on_(shapes) {}
@@ -60,10 +91,10 @@ public:
             out_.print(piece);
     }
 
-    // Text left-aligned and blank-padded to `width` characters.
+    // Text left-aligned and blank-padded to `width` cells.
     void print_padded(std::string_view text, std::size_t width) {
         out_.print(text);
-        out_.print_blanks(sat(width, char_count(text)));
+        out_.print_blanks(sat(width, cell_count(text)));
     }
 
     void clear_row(std::size_t column, std::size_t row, std::size_t count) {
@@ -75,7 +106,7 @@ public:
 
     void draw_centered_text(std::size_t column, std::size_t row, std::size_t width, std::string_view text, Color color) {
         std::string shown = truncate_text(blank_controls(text), width);
-        out_.move_to(cell(column + sat(width, char_count(shown)) / 2), cell(row));
+        out_.move_to(cell(column + sat(width, cell_count(shown)) / 2), cell(row));
         out_.set_foreground(color);
         out_.print(shown);
         out_.reset_attributes();
@@ -100,11 +131,39 @@ private:
     std::vector<GridShape> shapes_;
 };
 
+// " Pane launcher ", and " | " "Administrator " when elevated, cut to the
+// inner width when the panel is narrower than the title.
+void draw_title(OutputBuffer& out, std::size_t inner, bool elevated) {
+    struct Piece {
+        std::string_view text;
+        Color color;
+        bool bold;
+    };
+    const Piece pieces[] = {{kTitle, kCyan, true}, {kElevatedSeparator, kDarkGrey, false}, {kElevatedMark, kPeach, true}};
+    const std::span<const Piece> shown(pieces, elevated ? 3 : 1);
+    std::size_t needed = 0;
+    for (const Piece& piece : shown)
+        needed += cell_count(piece.text);
+    RowClip clip(inner, needed);
+    std::size_t at = 0;
+    for (const Piece& piece : shown) {
+        if (clip.ended())
+            break;
+        out.set_foreground(piece.color);
+        if (piece.bold)
+            out.bold();
+        at += clip.print(out, at, piece.text);
+        if (piece.bold)
+            out.reset_attributes();
+    }
+}
+
 void draw_border(Painter& p, const PanelLayout& layout, bool elevated) {
     OutputBuffer& out = p.out();
     const std::size_t x = layout.x, y = layout.y, width = layout.width, height = layout.height;
     const std::size_t inner = sat(width, 2);
-    const std::size_t title = kTitle.size() + (elevated ? kElevatedSeparator.size() + kElevatedMark.size() : 0);
+    const std::size_t title =
+        std::min(inner, kTitle.size() + (elevated ? kElevatedSeparator.size() + kElevatedMark.size() : 0));
     const std::size_t left = sat(inner, title) / 2;
     const std::size_t right = sat(sat(inner, title), left);
 
@@ -112,18 +171,7 @@ void draw_border(Painter& p, const PanelLayout& layout, bool elevated) {
     out.move_to(cell(x), cell(y));
     out.print(kTopLeft);
     p.repeat(kHorizontal, left);
-    out.set_foreground(kCyan);
-    out.bold();
-    out.print(kTitle);
-    out.reset_attributes();
-    if (elevated) {
-        out.set_foreground(kDarkGrey);
-        out.print(kElevatedSeparator);
-        out.set_foreground(kPeach);
-        out.bold();
-        out.print(kElevatedMark);
-        out.reset_attributes();
-    }
+    draw_title(out, inner, elevated);
     out.set_foreground(kDarkGrey);
     p.repeat(kHorizontal, right);
     out.print(kTopRight);
@@ -235,6 +283,8 @@ void draw_status(Painter& p, const PanelLayout& layout, const FrameInputs& in, c
     }
 }
 
+// The key hints, centred; cut at the inner width when the panel is narrower
+// than they are.
 void draw_footer(Painter& p, std::size_t width, std::size_t column, std::size_t row, bool pending, bool overflows) {
     static constexpr std::array<Hint, 1> kPendingHints{{{"WAIT", "Launching"}}};
     static constexpr std::array<Hint, 3> kOverflowHints{{{"PGUP/DN", "Read error"}, {"ENTER", "Launch"}, {"ESC", "Close"}}};
@@ -246,24 +296,36 @@ void draw_footer(Painter& p, std::size_t width, std::size_t column, std::size_t 
     for (const Hint& hint : hints)
         total += hint.key.size() + hint.label.size() + 5;
     total = sat(total, 2);
-    std::size_t start = column + sat(width, total) / 2;
+    RowClip clip(width, total);
+    std::size_t at = sat(width, total) / 2; // cells from `column`
     OutputBuffer& out = p.out();
     for (const Hint& hint : hints) {
+        if (clip.cut() && at >= clip.limit()) {
+            // The cut falls between two hints: the ellipsis says more follow.
+            out.move_to(cell(column + clip.limit()), cell(row));
+            out.set_foreground(kGrey);
+            out.print(kEllipsis);
+            out.reset_colors();
+            break;
+        }
+        const std::size_t start = column + at;
         out.move_to(cell(start), cell(row));
         out.set_background(p.shapes_on() ? kDefaultBackground : kDarkGrey);
         out.set_foreground(kWhite);
         out.bold();
-        out.print(" ");
-        out.print(hint.key);
-        out.print(" ");
+        std::size_t badge = clip.print(out, at, " ");
+        badge += clip.print(out, at + badge, hint.key);
+        badge += clip.print(out, at + badge, " ");
         out.reset_attributes();
         out.reset_colors();
         out.set_foreground(kGrey);
-        out.print(" ");
-        out.print(hint.label);
+        std::size_t label = clip.print(out, at + badge, " ");
+        clip.print(out, at + badge + label, hint.label);
         out.reset_colors();
-        p.add_shape(kBadgeShape, float(start), float(row), float(hint.key.size() + 2), 1, 1, ShapeMode::Overlay);
-        start = std::min<std::size_t>(start + hint.key.size() + hint.label.size() + 5, 65535);
+        p.add_shape(kBadgeShape, float(start), float(row), float(badge), 1, 1, ShapeMode::Overlay);
+        if (clip.ended())
+            break;
+        at = std::min<std::size_t>(at + hint.key.size() + hint.label.size() + 5, 65535);
     }
 }
 

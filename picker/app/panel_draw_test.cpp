@@ -75,6 +75,22 @@ struct Frame {
     }
 };
 
+// Nothing the frame wrote lies outside the panel, and its borders stand where
+// the layout puts them on every row.
+void expect_inside_panel(const ScreenModel& screen, const PanelLayout& l, const std::string& where) {
+    EXPECT_EQ(screen.clipped(), 0u) << where;
+    for (std::size_t y = 0; y < screen.rows(); ++y)
+        for (std::size_t x = 0; x < screen.columns(); ++x) {
+            const bool inside = x >= l.x && x < l.x + l.width && y >= l.y && y < l.y + l.height;
+            EXPECT_TRUE(inside || !screen.at(x, y).written) << where << ": written at " << x << "," << y;
+        }
+    const std::size_t right = l.x + l.width - 1u, bottom = l.y + l.height - 1u;
+    EXPECT_EQ(screen.at(l.x, l.y).text + screen.at(right, l.y).text, "╭╮") << where;
+    EXPECT_EQ(screen.at(l.x, bottom).text + screen.at(right, bottom).text, "╰╯") << where;
+    for (std::size_t y = l.y + 1u; y < bottom; ++y)
+        EXPECT_EQ(screen.at(l.x, y).text + screen.at(right, y).text, "││") << where << ": row " << y;
+}
+
 TEST(PanelDraw, TooSmallPaneShowsOnlyTheNotice) {
     for (auto [columns, rows] : {std::pair<std::uint16_t, std::uint16_t>{31, 24}, {80, 11}, {10, 3}}) {
         Frame frame;
@@ -148,8 +164,8 @@ TEST(PanelDraw, PanelFitsItsLayoutAtEveryPaneSize) {
             // The scroll bar sits in the last inner column when the list is longer than its rows.
             const Cell& bar = screen.at(l.x + l.width - 2, l.list_top);
             EXPECT_EQ(bar.text, count > l.list_rows ? "│" : " ") << where;
-            // Hints run past a narrow panel: the footer is 44 columns wide.
-            EXPECT_EQ(screen.clipped() > 0, columns < 46) << where;
+            // The 44 columns of hints are cut in narrower panels instead of running past them.
+            EXPECT_EQ(screen.clipped(), 0u) << where;
         }
     }
 }
@@ -295,6 +311,131 @@ TEST(PanelDraw, EmptyListSaysSoAndKeepsItsHeight) {
     EXPECT_EQ(frame.layout.list_rows, 6u);
     EXPECT_NE(screen.row(frame.layout.list_top).find("No matching favorites"), std::string::npos);
     EXPECT_NE(screen.row(frame.layout.y + 1).find("› zz"), std::string::npos);
+}
+
+TEST(PanelDraw, NarrowPanelsDrawEveryRowInsideThePanel) {
+    struct State {
+        const char* name;
+        std::optional<std::string> status;
+        bool pending;
+    };
+    std::string long_status;
+    for (int i = 0; i < 12; ++i)
+        long_status += "line " + std::to_string(i) + "\n";
+    const State states[] = {{"plain", std::nullopt, false},
+                            {"overflowing status", long_status, false},
+                            {"pending", std::nullopt, true},
+                            {"status wider than the panel", std::string(70, 's'), false}};
+    for (auto [columns, rows] : {std::pair<std::uint16_t, std::uint16_t>{32, 12}, {40, 14}})
+        for (PickerLaunchMode mode : {PickerLaunchMode::Normal, PickerLaunchMode::Elevated})
+            for (const State& state : states) {
+                Frame frame;
+                frame.entries = entries_of(12);
+                frame.visible = all_of(frame.entries);
+                frame.mode = mode;
+                frame.status = state.status;
+                frame.pending = state.pending;
+                ScreenModel screen = frame.draw(columns, rows);
+                expect_inside_panel(screen, frame.layout,
+                                    std::to_string(columns) + "x" + std::to_string(rows) + " " + state.name +
+                                        (mode == PickerLaunchMode::Elevated ? " elevated" : ""));
+            }
+}
+
+TEST(PanelDraw, TitleAndHintsWiderThanThePanelAreCut) {
+    struct Case {
+        std::uint16_t columns;
+        PickerLaunchMode mode;
+        bool overflowing;
+        std::string top, footer;
+    };
+    const Case cases[] = {
+        {32, PickerLaunchMode::Elevated, false, "╭ Pane launcher  | Administr…╮", " ENTER  Launch   CTRL J/K  …"},
+        {32, PickerLaunchMode::Normal, true, "╭" + repeat("─", 6) + " Pane launcher " + repeat("─", 7) + "╮",
+         " PGUP/DN  Read error   ENTE…"},
+        {37, PickerLaunchMode::Normal, false, "╭" + repeat("─", 9) + " Pane launcher " + repeat("─", 9) + "╮",
+         " ENTER  Launch   CTRL J/K  Move …"},
+        {40, PickerLaunchMode::Elevated, false, "╭── Pane launcher  | Administrator ──╮",
+         " ENTER  Launch   CTRL J/K  Move   E…"},
+    };
+    for (const Case& c : cases) {
+        Frame frame;
+        frame.entries = entries_of(3);
+        frame.visible = all_of(frame.entries);
+        frame.mode = c.mode;
+        if (c.overflowing)
+            frame.status = repeat("x\n", 12);
+        ScreenModel screen = frame.draw(c.columns, 14);
+        const auto& l = frame.layout;
+        const std::string where = std::to_string(c.columns) + " columns";
+        EXPECT_EQ(screen.text(l.x, l.y, l.width), c.top) << where;
+        EXPECT_EQ(screen.text(l.x + 1, l.y + l.height - 2, l.width - 2u), c.footer) << where;
+    }
+
+    // A badge that is cut has a shape as wide as what is left of it.
+    Frame frame;
+    frame.entries = entries_of(3);
+    frame.visible = all_of(frame.entries);
+    frame.shapes = true;
+    ScreenModel screen = frame.draw(40, 14);
+    ASSERT_EQ(screen.osc().size(), 1u);
+    EXPECT_TRUE(screen.osc()[0].ends_with("|roundrect,x=35,y=9,w=3,h=1,r=1:1:1:1,color=#3f3f4e,mode=overlay"))
+        << screen.osc()[0];
+}
+
+TEST(PanelDraw, HintsThatFitStayAsTheyAre) {
+    // 48 columns: a panel of 46 whose inner 44 columns hold the hints exactly.
+    Frame frame;
+    frame.mode = PickerLaunchMode::Elevated;
+    ScreenModel screen = frame.draw(48, 24);
+    const auto& l = frame.layout;
+    ASSERT_EQ(l.width, 46u);
+    EXPECT_EQ(screen.text(l.x + 1, l.y + l.height - 2, 44), " ENTER  Launch   CTRL J/K  Move   ESC  Close");
+    EXPECT_EQ(screen.text(l.x, l.y, l.width), "╭" + repeat("─", 6) + " Pane launcher  | Administrator " +
+                                                  repeat("─", 6) + "╮");
+}
+
+TEST(PanelDraw, WideAndCombiningTextIsMeasuredInCells) {
+    const std::string cjk = repeat("日", 20);        // 40 cells
+    const std::string rocket = "\U0001F680";         // one emoji, two cells
+    const std::string accented = repeat("e\u0301", 30); // 30 cells of e and a combining acute
+    Frame frame;
+    frame.entries = {DefaultShellEntry{},
+                     favorite(cjk, repeat(rocket, 30)),
+                     favorite("a" + cjk, "x" + repeat(rocket, 30)),
+                     favorite(accented, accented),
+                     favorite("ビルド", "日本語の説明")};
+    frame.visible = all_of(frame.entries);
+    frame.filter = repeat("日", 40);
+    frame.status = "設定" + repeat("エラー", 15);
+    for (auto [columns, rows] : {std::pair<std::uint16_t, std::uint16_t>{80, 24}, {32, 12}, {40, 14}}) {
+        for (PickerLaunchMode mode : {PickerLaunchMode::Normal, PickerLaunchMode::Elevated}) {
+            frame.mode = mode;
+            ScreenModel screen = frame.draw(columns, rows);
+            expect_inside_panel(screen, frame.layout, std::to_string(columns) + "x" + std::to_string(rows));
+        }
+    }
+
+    ScreenModel screen = frame.draw(80, 24);
+    const auto& l = frame.layout;
+    const std::size_t name = l.x + 3u, detail = name + 28 + 3;
+    auto row = [&](std::size_t i) { return l.list_top + i; };
+    // A two-cell character that would cross the cut is left out: the cut
+    // leaves a blank cell instead of splitting it.
+    EXPECT_EQ(screen.text(name, row(1), 28), repeat("日", 13) + "… ");
+    EXPECT_EQ(screen.text(detail, row(1), 40), repeat(rocket, 19) + "… ");
+    EXPECT_EQ(screen.text(name, row(2), 28), "a" + repeat("日", 13) + "…");
+    EXPECT_EQ(screen.text(detail, row(2), 40), "x" + repeat(rocket, 19) + "…");
+    // Combining marks take no cell of their own.
+    EXPECT_EQ(screen.text(name, row(3), 28), repeat("e\u0301", 27) + "…");
+    EXPECT_EQ(screen.text(detail, row(3), 40), accented + repeat(" ", 10));
+    // Short wide text is padded to the column in cells.
+    EXPECT_EQ(screen.text(name, row(4), 28 + 3 + 12), "ビルド" + repeat(" ", 22 + 3) + "日本語の説明");
+    // The filter line and the wrapped status keep to the inner width.
+    EXPECT_EQ(screen.text(l.x + 4, l.y + 1, 72), repeat("日", 35) + "… ");
+    const std::size_t status = l.list_top + l.list_rows;
+    EXPECT_EQ(screen.text(l.x + 1, status, 76), "設定" + repeat("エラー", 12));
+    EXPECT_EQ(screen.text(l.x + 1, status + 1, 76), repeat("エラー", 3) + repeat(" ", 58));
 }
 
 } // namespace

@@ -27,6 +27,40 @@ TEST(PanelText, TruncatesByCharacters) {
     EXPECT_EQ(char_count("\xc3\xa9t\xe2\x80\xa6"), 3u);
 }
 
+TEST(PanelText, TruncatesByCells) {
+    const std::string ji = "\xe6\x97\xa5";          // 日, two cells
+    const std::string acute = "e\xcc\x81";           // e and a combining acute, one cell
+    const std::string rocket = "\xf0\x9f\x9a\x80"; // two cells
+    struct Case {
+        std::string text;
+        std::size_t max;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {ji + ji, 4, ji + ji},
+        {ji + ji + ji, 4, ji + "\xe2\x80\xa6"},        // 3 cells: 日… and no half character
+        {ji + ji + ji, 5, ji + ji + "\xe2\x80\xa6"},
+        {"a" + ji + ji, 4, "a" + ji + "\xe2\x80\xa6"},
+        {ji, 1, "\xe2\x80\xa6"},
+        {acute + acute + acute, 3, acute + acute + acute},
+        {acute + acute + acute + "x", 3, acute + acute + "\xe2\x80\xa6"},
+        {rocket + "ab", 3, rocket + "\xe2\x80\xa6"},
+        {"\xcc\x81", 0, "\xcc\x81"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(truncate_text(c.text, c.max), c.shown) << c.text << " at " << c.max;
+    EXPECT_EQ(cell_count(ji + acute + rocket + "a"), 6u);
+    EXPECT_EQ(cell_count("a\xff" "b"), 3u); // a stray byte takes one cell
+    EXPECT_EQ(take_cells(ji + acute + ji, 3), ji + acute);
+}
+
+TEST(PanelText, WrapsWideTextByCells) {
+    const std::string ji = "\xe6\x97\xa5", acute = "e\xcc\x81";
+    EXPECT_EQ(wrap_status_text(ji + ji + ji + ji + ji, 5), (std::vector<std::string>{ji + ji, ji + ji, ji}));
+    EXPECT_EQ(wrap_status_text("ab" + ji + "c", 3), (std::vector<std::string>{"ab", ji + "c"}));
+    EXPECT_EQ(wrap_status_text(acute + acute + acute, 2), (std::vector<std::string>{acute + acute, acute}));
+}
+
 TEST(PanelText, WrapsStatusText) {
     struct Case {
         std::string text;

@@ -1,5 +1,7 @@
 #include "picker/app/picker_entry.h"
 
+#include <algorithm>
+
 namespace wexen::picker {
 namespace {
 
@@ -12,8 +14,12 @@ std::string ascii_lowered(std::string_view text) {
     return lowered;
 }
 
+// Whether `lowered_filter` occurs in `text` with its ASCII letters lowered,
+// without a lowered copy of `text`.
 bool contains_lowered(std::string_view text, std::string_view lowered_filter) {
-    return ascii_lowered(text).find(lowered_filter) != std::string::npos;
+    auto found = std::search(text.begin(), text.end(), lowered_filter.begin(), lowered_filter.end(),
+                             [](char a, char b) { return ascii_lower(a) == b; });
+    return found != text.end() || lowered_filter.empty();
 }
 
 std::string joined(const std::vector<std::string>& words) {

@@ -126,7 +126,15 @@ std::string rejection_text(const StatusMessage& message) {
 } // namespace
 
 void refresh_visible(PickerState& state) {
-    state.visible = filter_entries(state.entries, state.filter);
+    state.visible_filter.reset();
+    update_visible(state);
+}
+
+void update_visible(PickerState& state) {
+    if (state.visible_filter != state.filter) {
+        state.visible = filter_entries(state.entries, state.filter);
+        state.visible_filter = state.filter;
+    }
     state.selection = std::min(state.selection, last_position(state));
 }
 

@@ -22,7 +22,9 @@ inline constexpr std::string_view kDefaultRejectionText = "Wexen rejected the la
 struct PickerState {
     std::vector<PickerEntry> entries; // Default shell, then the favorites
     std::string filter;
-    std::vector<std::size_t> visible; // recomputed every pass
+    std::vector<std::size_t> visible; // recomputed when the filter changes
+    // The filter `visible` was computed for; none when it must be computed again.
+    std::optional<std::string> visible_filter;
     std::size_t selection = 0;        // position in visible
     std::size_t scroll = 0;           // first status line shown
     std::optional<std::string> status;
@@ -33,8 +35,12 @@ struct PickerState {
     PickerLaunchMode launch_mode = PickerLaunchMode::Normal;
 };
 
-// Step 1 of a pass: the visible list for the filter, the selection kept on it.
+// The visible list for the filter, the selection kept on it.
 void refresh_visible(PickerState& state);
+// Step 1 of a pass: refresh_visible only when the filter is not the one the
+// visible list was computed for (the entries never change while the loop
+// runs), so an idle pass filters nothing.
+void update_visible(PickerState& state);
 // The last visible position, 0 when none is visible.
 std::size_t last_position(const PickerState& state);
 // Wrapped status lines that do not fit the last frame's status area.

@@ -117,6 +117,18 @@ TEST(PickerState, SelectionIsClampedWhenTheFilterNarrows) {
     EXPECT_EQ(state.selection, 10u);
 }
 
+TEST(PickerState, VisibleListFollowsEveryFilterChange) {
+    PickerState state = state_with(20);
+    state.selection = 19;
+    for (auto [filter, count] : {std::pair<std::string, std::size_t>{"item 1", 11}, {"item 1", 11}, {"item 19", 1},
+                                 {"item 1", 11}, {"", 20}, {"zz", 0}, {"", 20}}) {
+        state.filter = filter;
+        update_visible(state);
+        EXPECT_EQ(state.visible.size(), count) << '"' << filter << '"';
+        EXPECT_LE(state.selection, last_position(state)) << '"' << filter << '"';
+    }
+}
+
 TEST(PickerState, PagingAndWheelScrollAnOverflowingStatus) {
     PickerState state = state_with(20);
     state.status = std::string("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16\n17\n18\n19\n20\n21\n22\n23\n24");

@@ -1,5 +1,6 @@
 #include "picker/app/picker_terminal.h"
 
+#include "picker/app/exit_signals.h"
 #include "picker/grid_shapes/grid_shapes.h"
 
 #include <unistd.h>
@@ -75,10 +76,13 @@ Result<std::optional<terminal::Event>> ScreenTerminal::poll_event(std::chrono::m
         auto fd = tty_.input_fd();
         if (!fd)
             return std::unexpected(fd.error());
-        events_.emplace(*fd);
+        // The self-pipe of the exit signals wakes the wait.
+        events_.emplace(*fd, true, exit_signal_fd());
     }
     return events_->poll(timeout);
 }
+
+bool ScreenTerminal::exit_requested() const { return caught_exit_signal() != 0; }
 
 Result<> enter_picker_terminal() { return ScreenTerminal::process().enter(); }
 void leave_picker_terminal() { ScreenTerminal::process().leave(); }

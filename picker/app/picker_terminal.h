@@ -51,6 +51,8 @@ public:
     // Renders the frame for the current size and writes it with one write.
     Result<PanelLayout> draw_frame(const FrameInputs& inputs) override;
     Result<std::optional<terminal::Event>> poll_event(std::chrono::milliseconds timeout) override;
+    // An exit signal was caught (see exit_signals.h).
+    bool exit_requested() const override;
 
 private:
     Result<> flush();

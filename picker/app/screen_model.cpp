@@ -1,8 +1,50 @@
 #include "picker/app/screen_model.h"
 
+#include <algorithm>
 #include <charconv>
+#include <clocale>
+#include <cwchar>
+#include <locale.h>
 
 namespace wexen::picker::testing {
+namespace {
+
+std::size_t sequence_length(unsigned char lead) {
+    if (lead >= 0xF0)
+        return 4;
+    if (lead >= 0xE0)
+        return 3;
+    if (lead >= 0xC0)
+        return 2;
+    return 1;
+}
+
+// wcwidth under a UTF-8 locale for this thread only; a character it calls
+// unprintable takes one cell.
+int terminal_width(std::string_view character) {
+    static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    const auto lead = static_cast<unsigned char>(character[0]);
+    if (character.size() == 1 || utf8 == nullptr)
+        return 1;
+    char32_t code = lead & (0x7F >> character.size());
+    for (std::size_t k = 1; k < character.size(); ++k)
+        code = (code << 6) | (static_cast<unsigned char>(character[k]) & 0x3F);
+    const locale_t previous = ::uselocale(utf8);
+    const int width = ::wcwidth(static_cast<wchar_t>(code));
+    ::uselocale(previous);
+    return width < 0 ? 1 : width;
+}
+
+} // namespace
+
+std::size_t ScreenModel::cells_of(std::string_view text) {
+    std::size_t cells = 0;
+    for (std::size_t i = 0, n = 0; i < text.size(); i += n) {
+        n = std::min(sequence_length(static_cast<unsigned char>(text[i])), text.size() - i);
+        cells += static_cast<std::size_t>(terminal_width(text.substr(i, n)));
+    }
+    return cells;
+}
 
 ScreenModel::ScreenModel(std::size_t columns, std::size_t rows)
     : columns_(columns), rows_(rows), cells_(columns * rows) {}
@@ -17,9 +59,7 @@ std::string ScreenModel::text(std::size_t x, std::size_t y, std::size_t count) c
 }
 
 std::size_t ScreenModel::find(std::size_t y, std::string_view needle) const {
-    std::size_t cells = 0;
-    for (std::size_t i = 0; i < needle.size(); ++i)
-        cells += (static_cast<unsigned char>(needle[i]) & 0xC0) != 0x80;
+    const std::size_t cells = cells_of(needle);
     for (std::size_t x = 0; x + cells <= columns_; ++x)
         if (text(x, y, cells) == needle)
             return x;
@@ -72,25 +112,36 @@ void ScreenModel::feed(std::string_view bytes) {
             osc_.emplace_back(bytes.substr(i + 2, end - i - 2));
             i = end + 2;
         } else {
-            std::size_t length = 1;
-            auto lead = static_cast<unsigned char>(c);
-            if (lead >= 0xF0)
-                length = 4;
-            else if (lead >= 0xE0)
-                length = 3;
-            else if (lead >= 0xC0)
-                length = 2;
-            if (x_ < columns_ && y_ < rows_) {
-                Cell& cell = cells_[y_ * columns_ + x_];
-                cell = pen_;
-                cell.text = std::string(bytes.substr(i, length));
-            } else {
-                ++clipped_;
-            }
-            ++x_;
+            const std::size_t length =
+                std::min(sequence_length(static_cast<unsigned char>(c)), bytes.size() - i);
+            put(bytes.substr(i, length));
             i += length;
         }
     }
+}
+
+void ScreenModel::put(std::string_view character) {
+    const auto width = static_cast<std::size_t>(terminal_width(character));
+    if (width == 0) {
+        // Joins the character before it: the head of a wide one, else the cell before.
+        std::size_t x = x_;
+        while (x > 0 && x <= columns_ && y_ < rows_ && cells_[y_ * columns_ + x - 1].text.empty())
+            --x;
+        if (x > 0 && x <= columns_ && y_ < rows_)
+            cells_[y_ * columns_ + x - 1].text += character;
+        return;
+    }
+    if (x_ + width > columns_ || y_ >= rows_) {
+        ++clipped_;
+    } else {
+        for (std::size_t k = 0; k < width; ++k) {
+            Cell& cell = cells_[y_ * columns_ + x_ + k];
+            cell = pen_;
+            cell.text = k == 0 ? std::string(character) : std::string();
+            cell.written = true;
+        }
+    }
+    x_ += width;
 }
 
 } // namespace wexen::picker::testing

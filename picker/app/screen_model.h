@@ -1,6 +1,9 @@
 #pragma once
 // Test helper: replays the picker's output bytes onto a grid of cells, so that
-// tests can read rows, colours and the OSC strings a frame sent.
+// tests can read rows, colours and the OSC strings a frame sent. Characters
+// take the cells that the C library's wcwidth gives them, as on a terminal: a
+// wide one fills its cell and the next (left with empty text), a zero-width
+// one joins the cell before it.
 
 #include <cstddef>
 #include <string>
@@ -14,6 +17,7 @@ struct Cell {
     std::string foreground; // the SGR parameters that set it, "" for default
     std::string background;
     bool bold = false;
+    bool written = false; // printed on since the last clear
 };
 
 class ScreenModel {
@@ -35,8 +39,12 @@ public:
     const std::vector<std::string>& modes() const { return modes_; } // private modes, "?2026h" and the like
     std::size_t clipped() const { return clipped_; }                 // characters printed off the grid
 
+    // Cells that text takes here.
+    static std::size_t cells_of(std::string_view text);
+
 private:
     void sgr(std::string_view parameters);
+    void put(std::string_view character);
 
     std::size_t columns_, rows_;
     std::vector<Cell> cells_;

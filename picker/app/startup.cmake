@@ -6,6 +6,7 @@ target_sources(wexen_picker_app PRIVATE
   handshake.cpp
   reader_thread.cpp
   startup.cpp
+  exit_signals.cpp
   picker_terminal.cpp
   event_loop.cpp)
 list(APPEND WEXEN_PICKER_APP_TEST_SOURCES

@@ -4,6 +4,7 @@
 #include "picker/app/connect.h"
 #include "picker/app/environment.h"
 #include "picker/app/event_loop.h"
+#include "picker/app/exit_signals.h"
 #include "picker/app/handshake.h"
 #include "picker/app/picker_terminal.h"
 #include "picker/app/reader_thread.h"
@@ -65,7 +66,7 @@ Result<> run_picker(std::span<const std::string> command_line) {
     if (!arguments)
         return std::unexpected(arguments.error());
     if (arguments->help) {
-        (void)write_all(STDOUT_FILENO, std::string(kUsageLine) + "\n");
+        (void)write_fully(STDOUT_FILENO, std::string(kUsageLine) + "\n");
         return {};
     }
     auto environment = read_environment([](const char* name) { return std::getenv(name); });
@@ -84,6 +85,10 @@ Result<> run_picker(std::span<const std::string> command_line) {
     const std::vector<Favorite> favorites = std::move(loaded.favorites);
     std::optional<std::string> status = initial_status(std::move(loaded.status), 1 + favorites.size());
 
+    // From the claim on, an exit signal ends the loop instead of the process,
+    // so that the terminal is given back first (picker_main raises it again).
+    if (auto caught = catch_exit_signals(); !caught)
+        return fail("failed to watch exit signals", caught.error());
     // A failed claim is returned as it is; the claim itself gives back what it
     // had taken (raw mode, alternate screen) before it fails.
     if (auto claimed = enter_picker_terminal(); !claimed)
@@ -101,9 +106,12 @@ int picker_main(int argc, char** argv) {
     } catch (...) {
         outcome = fail("unexpected internal failure");
     }
+    // The terminal is given back and the connection closed by now: a caught
+    // exit signal ends the process here, by the same signal.
+    end_by_caught_exit_signal();
     if (outcome)
         return EXIT_SUCCESS;
-    (void)write_all(STDERR_FILENO, "wexen-picker: " + outcome.error().chain_text() + "\n");
+    (void)write_fully(STDERR_FILENO, "wexen-picker: " + outcome.error().chain_text() + "\n");
     return EXIT_FAILURE;
 }
 

@@ -22,7 +22,9 @@ std::optional<std::string> initial_status(std::optional<std::string> favorites_e
 Result<> run_picker(std::span<const std::string> arguments);
 
 // run_picker, then the exit status; an error is written as one line
-// "wexen-picker: " and the chain to standard error.
+// "wexen-picker: " and the chain to standard error. An exit signal caught
+// while the terminal was claimed ends the process by that signal instead,
+// once the terminal is given back.
 int picker_main(int argc, char** argv);
 
 } // namespace wexen::picker

@@ -52,7 +52,8 @@ bool drain(int fd) {
 
 } // namespace
 
-EventPoll::EventPoll(int input_fd, bool watch_resize) : input_fd_(input_fd), watch_resize_(watch_resize) {}
+EventPoll::EventPoll(int input_fd, bool watch_resize, int wake_fd)
+    : input_fd_(input_fd), watch_resize_(watch_resize), wake_fd_(wake_fd) {}
 
 EventPoll::~EventPoll() = default;
 
@@ -95,13 +96,16 @@ Result<std::optional<Event>> EventPoll::poll(std::chrono::milliseconds timeout) 
             wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
         }
 
-        pollfd fds[2] = {{input_fd_, POLLIN, 0}, {resize, POLLIN, 0}};
-        int ready = ::poll(fds, resize >= 0 ? 2 : 1, static_cast<int>(wait.count()));
+        // Unused slots hold -1, which poll skips.
+        pollfd fds[3] = {{input_fd_, POLLIN, 0}, {resize, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+        int ready = ::poll(fds, 3, static_cast<int>(wait.count()));
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
             return std::unexpected(os_error(errno));
         }
+        if (fds[2].revents & POLLIN)
+            return std::nullopt;
         if (resize >= 0 && (fds[1].revents & POLLIN) && drain(resize))
             return std::optional<Event>(std::in_place, std::in_place_type<ResizeEvent>);
         if (ready == 0) {

@@ -18,8 +18,10 @@ inline constexpr std::chrono::milliseconds ESC_WAIT{30};
 class EventPoll {
 public:
     // input_fd is read, never closed. With watch_resize, SIGWINCH becomes a
-    // ResizeEvent (one process-wide handler).
-    explicit EventPoll(int input_fd, bool watch_resize = true);
+    // ResizeEvent (one process-wide handler). While wake_fd (when not -1) is
+    // readable, poll returns at once with no event: the caller has been asked
+    // to stop waiting.
+    explicit EventPoll(int input_fd, bool watch_resize = true, int wake_fd = -1);
     EventPoll(const EventPoll&) = delete;
     EventPoll& operator=(const EventPoll&) = delete;
     ~EventPoll();
@@ -33,6 +35,7 @@ private:
 
     int input_fd_;
     bool watch_resize_;
+    int wake_fd_;
     InputDecoder decoder_;
 };
 

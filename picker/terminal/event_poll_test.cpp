@@ -68,6 +68,19 @@ TEST(EventPoll, ResizeSignalIsAnEvent) {
     EXPECT_EQ(**event, Event{ResizeEvent{}});
 }
 
+TEST(EventPoll, AReadableWakeDescriptorEndsTheWaitWithoutAnEvent) {
+    Pipe input, wake;
+    EventPoll poll(input.read_end, false, wake.read_end);
+    wake.write("!");
+    // Without the wake this would wait the whole ten minutes; the wake stays
+    // readable, so every later wait ends too.
+    for (int i = 0; i < 2; ++i) {
+        auto event = poll.poll(std::chrono::minutes(10));
+        ASSERT_TRUE(event);
+        EXPECT_FALSE(*event);
+    }
+}
+
 TEST(EventPoll, EndOfInputIsAnError) {
     Pipe pipe;
     EventPoll poll(pipe.read_end, false);

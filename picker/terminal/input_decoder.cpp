@@ -241,9 +241,10 @@ std::optional<Event> InputDecoder::next() {
 std::optional<Event> InputDecoder::resolve_partial() {
     if (buffer_.empty())
         return std::nullopt;
+    // Only the first byte is settled; next() decodes the rest as new input
+    // (the continuation bytes of a cut UTF-8 sequence are stray bytes then).
     bool escape = buffer_[0] == ESC;
-    // What followed a timed-out ESC, or a cut UTF-8 sequence, is dropped.
-    buffer_.clear();
+    buffer_.erase(0, 1);
     if (escape)
         return KeyEvent{KeyCode::Esc, {}, {}};
     return std::nullopt;

@@ -23,7 +23,8 @@ public:
     bool has_partial() const { return !buffer_.empty(); }
 
     // Called when no more bytes came within the short wait: a waiting ESC is
-    // the Esc key; the bytes after it are decoded afresh later.
+    // the Esc key, and the bytes after it are decoded afresh by next(); a cut
+    // UTF-8 sequence is dropped.
     std::optional<Event> resolve_partial();
 
 private:

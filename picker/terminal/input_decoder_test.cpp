@@ -18,15 +18,20 @@ MouseEvent mouse(MouseKind kind, MouseButton button, std::uint16_t column, std::
     return {kind, button, column, row, modifiers};
 }
 
+// The events of `bytes` when nothing more arrives: each wait for the rest of
+// a sequence times out.
 std::vector<Event> decode_all(std::string_view bytes) {
     InputDecoder decoder;
     decoder.feed(bytes);
     std::vector<Event> events;
-    while (auto event = decoder.next())
-        events.push_back(*event);
-    if (auto event = decoder.resolve_partial())
-        events.push_back(*event);
-    return events;
+    for (;;) {
+        while (auto event = decoder.next())
+            events.push_back(*event);
+        if (!decoder.has_partial())
+            return events;
+        if (auto event = decoder.resolve_partial())
+            events.push_back(*event);
+    }
 }
 
 struct Case {
@@ -55,6 +60,15 @@ TEST(InputDecoder, DecodesTheTable) {
         {"cut UTF-8 then text", "\xe2\x80" "a", {ch("a")}},
         {"lone ESC", "\x1b", {key(KeyCode::Esc)}},
         {"ESC ESC", "\x1b\x1b", {key(KeyCode::Esc), key(KeyCode::Esc)}},
+        // A timed-out ESC is one Esc; what came after it is new input.
+        {"timed-out ESC [", "\x1b[", {key(KeyCode::Esc), ch("[")}},
+        {"timed-out ESC O", "\x1bO", {key(KeyCode::Esc), ch("O")}},
+        {"timed-out cut CSI", "\x1b[1;", {key(KeyCode::Esc), ch("["), ch("1"), ch(";")}},
+        {"timed-out cut SGR mouse", "\x1b[<0;1", {key(KeyCode::Esc), ch("["), ch("<"), ch("0"), ch(";"), ch("1")}},
+        {"timed-out cut X10 mouse", "\x1b[M!", {key(KeyCode::Esc), ch("["), ch("M"), ch("!")}},
+        {"ESC then a timed-out ESC [", "\x1b\x1b[", {key(KeyCode::Esc), key(KeyCode::Esc), ch("[")}},
+        {"timed-out ESC before a cut UTF-8 sequence", "\x1b\xe2\x80", {key(KeyCode::Esc)}},
+        {"timed-out cut UTF-8", "\xe2\x80", {}},
         {"Alt+j", "\x1bj", {ch("j", ALT)}},
         {"Alt+Enter", "\x1b\r", {key(KeyCode::Enter, ALT)}},
         {"Alt+UTF-8", "\x1b\xc3\xa9", {ch("\xc3\xa9", ALT)}},
@@ -116,14 +130,20 @@ TEST(InputDecoder, WaitsForTheRestOfASplitSequence) {
     EXPECT_EQ(decoder.next(), Event{ch("\xe2\x80\xa6")});
 }
 
-TEST(InputDecoder, TimedOutEscapeDropsTheCutSequence) {
+TEST(InputDecoder, TimedOutEscapeLeavesTheRestForLaterInput) {
     InputDecoder decoder;
     decoder.feed("\x1b[1;");
     EXPECT_FALSE(decoder.next());
     EXPECT_EQ(decoder.resolve_partial(), Event{key(KeyCode::Esc)});
+    EXPECT_TRUE(decoder.has_partial());
+    // The rest is new input, joined by what arrives next: an ESC that starts a
+    // sequence of its own.
+    decoder.feed("\x1b[A");
+    EXPECT_EQ(decoder.next(), Event{ch("[")});
+    EXPECT_EQ(decoder.next(), Event{ch("1")});
+    EXPECT_EQ(decoder.next(), Event{ch(";")});
+    EXPECT_EQ(decoder.next(), Event{key(KeyCode::Up)});
     EXPECT_FALSE(decoder.has_partial());
-    decoder.feed("a");
-    EXPECT_EQ(decoder.next(), Event{ch("a")});
 }
 
 TEST(InputDecoder, EndlessSequenceIsDroppedNotAwaited) {

@@ -47,8 +47,8 @@ void OutputBuffer::set_foreground(Color color) { append_color("3", color); }
 void OutputBuffer::set_background(Color color) { append_color("4", color); }
 
 Result<> OutputBuffer::flush_to(int fd) {
-    // One write of the whole buffer unless the kernel takes less.
-    auto result = write_all(fd, bytes_);
+    // One write(2) of the whole buffer unless the kernel takes less.
+    auto result = write_fully(fd, bytes_);
     bytes_.clear();
     return result;
 }

@@ -81,6 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"ByteOrderMark", "\xEF\xBB\xBF{\"ok\":true}", false, "byte-order mark"},
         DecodeCase{"SecondValue", R"({"ok":true} {"ok":true})", false, "not valid JSON"},
         DecodeCase{"TrailingText", R"({"ok":true}x)", false, "not valid JSON"},
+        // The parser would stop at a NUL byte and take the value before it.
+        DecodeCase{"NulThenText", std::string("{\"ok\":true}\0x", 13), false,
+                   "not valid JSON: unexpected NUL byte at offset 11"},
+        DecodeCase{"NulAtTheEnd", std::string("{\"ok\":true}\0", 12), false, "not valid JSON"},
+        DecodeCase{"NulInText", std::string("{\"ok\":false,\"error\":\"a\0b\"}", 26), false, "not valid JSON"},
         DecodeCase{"BlockComment", R"({"ok":true /* c */})", false, "not valid JSON"},
         DecodeCase{"LineComment", "// c\n{\"ok\":true}", false, "not valid JSON"},
         DecodeCase{"TrailingCommaObject", R"({"ok":true,})", false, "not valid JSON"},

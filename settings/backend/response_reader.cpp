@@ -406,17 +406,25 @@ private:
     std::vector<Step> path_;
 };
 
+JsonError NotJson(const std::string& reason) {
+    return JsonError("The settings backend sent a response that is not valid JSON: " + reason + ".");
+}
+
 } // namespace
 
 std::optional<BackendResponse> BackendJsonContext::DecodeResponse(std::string_view body) {
     if (body.starts_with("\xEF\xBB\xBF"))
         throw JsonError("The settings backend sent an invalid response: it begins with a byte-order mark.");
+    // The parser takes a NUL byte for the end of its input, so what follows
+    // would go unread; no JSON text holds one.
+    if (auto nul = body.find('\0'); nul != std::string_view::npos)
+        throw NotJson("unexpected NUL byte at offset " + std::to_string(nul));
     Json root;
     LimitedTreeBuilder builder(root);
     const bool parsed = Json::sax_parse(body.begin(), body.end(), &builder, nlohmann::json::input_format_t::json,
                                         /*strict=*/true, /*ignore_comments=*/false);
     if (!parsed || builder.is_errored())
-        throw JsonError("The settings backend sent a response that is not valid JSON: " + builder.Error() + ".");
+        throw NotJson(builder.Error());
     return RecordReader().Response(root);
 }
 

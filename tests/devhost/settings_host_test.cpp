@@ -327,6 +327,9 @@ TEST_F(SettingsHostTest, FramesOutsideTheProtocolEndTheHostWithADiagnostic) {
         EXPECT_EQ(unknown["ok"], false);
         host.WriteFrame("{not json");
         EXPECT_EQ(host.ReadFrame()["ok"], false);
+        // The parser would stop at the NUL byte and take the reload before it.
+        host.WriteFrame(std::string("{\"action\":\"reload\"}\0x", 21));
+        EXPECT_EQ(host.ReadFrame(), nlohmann::json({{"ok", false}, {"error", "The request is not valid JSON."}}));
         host.WriteRaw(std::string("\0\0\0\0", 4));  // length 0
         EXPECT_EQ(host.CloseInputAndWait(), 1);
         ASSERT_FALSE(host.ErrorLines().empty());

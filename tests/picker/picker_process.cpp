@@ -1,6 +1,7 @@
 #include "tests/picker/picker_process.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -35,11 +36,18 @@ struct ExecArguments {
     }
 };
 
-int exit_code_of(pid_t pid) {
+// The child's wait status, once it has ended; -1 when it cannot be had.
+int wait_status(pid_t pid) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0)
         if (errno != EINTR)
             return -1;
+    return status;
+}
+
+int exit_code_of(int status) {
+    if (status < 0)
+        return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -101,7 +109,7 @@ Finished run_with_pipes(const std::vector<std::string>& arguments, const Environ
             }
         }
     }
-    finished.exit_code = exit_code_of(pid);
+    finished.exit_code = exit_code_of(wait_status(pid));
     return finished;
 }
 
@@ -121,7 +129,7 @@ PtyPicker::PtyPicker(const std::vector<std::string>& arguments, const Environmen
 PtyPicker::~PtyPicker() {
     if (pid_ > 0) {
         ::kill(pid_, SIGKILL);
-        exit_code_of(pid_);
+        wait_status(pid_);
     }
     if (master_ >= 0)
         ::close(master_);
@@ -148,6 +156,14 @@ bool PtyPicker::wait_for_output(const std::string& text, std::chrono::seconds ti
     return true;
 }
 
+void PtyPicker::signal(int number) { ::kill(pid_, number); }
+
+termios PtyPicker::settings() const {
+    termios settings{};
+    ::tcgetattr(master_, &settings); // on Linux a master reports its terminal's settings
+    return settings;
+}
+
 void PtyPicker::type(const std::string& keys) {
     if (::write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
         throw std::runtime_error("write to the terminal");
@@ -167,7 +183,9 @@ Finished PtyPicker::finish() {
         }
     }
     Finished finished;
-    finished.exit_code = exit_code_of(pid_);
+    const int status = wait_status(pid_);
+    finished.exit_code = exit_code_of(status);
+    finished.signal = status >= 0 && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     pid_ = -1;
     finished.out = out_;
     return finished;

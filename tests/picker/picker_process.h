@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <termios.h>
 #include <vector>
 
 namespace wexen::picker::testing {
@@ -17,7 +18,8 @@ using Environment = std::map<std::string, std::string>;
 Environment picker_environment(const std::string& home, const Environment& extra);
 
 struct Finished {
-    int exit_code = -1;
+    int exit_code = -1; // 128 and the signal's number when a signal ended it
+    int signal = 0;     // the signal that ended it, 0 when it exited
     std::string out; // standard output (on a terminal: everything written)
     std::string err; // standard error (empty on a terminal)
 };
@@ -40,6 +42,10 @@ public:
     // Reads until the output holds `text` or the time is up.
     bool wait_for_output(const std::string& text, std::chrono::seconds timeout = std::chrono::seconds(60));
     void type(const std::string& keys);
+    // Sends `number` to the program.
+    void signal(int number);
+    // The terminal's settings as the program left them.
+    termios settings() const;
     // Reads to the end and waits for the exit.
     Finished finish();
 

@@ -1,9 +1,11 @@
 // The built wexen-picker against a test host on loopback: exit codes and the
 // exact error lines of start-up, and the terminal given back on every exit.
+#include "picker/app/screen_model.h"
 #include "tests/picker/picker_process.h"
 #include "tests/picker/test_host.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -169,6 +171,41 @@ TEST_F(PickerEndToEnd, CancelExitsWithZeroWhenTheHostStaysSilent) {
     auto received = host.received();
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[1], R"({"version":1,"type":"cancel"})");
+}
+
+// A file that the TOML parser refuses leaves "Default shell" and the parse
+// error as the status; the picker runs on and exits normally.
+TEST_F(PickerEndToEnd, AFavoritesFileThatIsNotTomlIsTheStatus) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<std::string> shown; // texts of the status, each within one row
+    };
+    const Case cases[] = {
+        {"U+00A7 after a value", "[[favorites]]\nname = \"Build\"\xc2\xa7\nprogram = \"x\"\n",
+         {"failed to parse ", "2 | name = \"Build\"\xc2\xa7"}},
+    };
+    for (const Case& c : cases) {
+        const fs::path config = fs::path(home_) / "picker.wexen.toml";
+        std::ofstream(config, std::ios::binary | std::ios::trunc) << c.file;
+        TestHost host(HostScript{});
+        PtyPicker picker({"--config", config.string()}, env(host.endpoint()));
+        ASSERT_TRUE(picker.wait_for_output("Default shell")) << c.what;
+        picker.type("\x1b");
+        Finished run = picker.finish();
+        EXPECT_EQ(run.exit_code, 0) << c.what << ": " << run.out;
+
+        const std::size_t last_frame = run.out.rfind("\x1b[?2026h");
+        ASSERT_NE(last_frame, std::string::npos) << c.what;
+        ScreenModel screen(100, 30);
+        screen.feed(run.out.substr(last_frame));
+        for (const std::string& text : c.shown) {
+            bool found = false;
+            for (std::size_t y = 0; y < screen.rows() && !found; ++y)
+                found = screen.find(y, text) != std::string::npos;
+            EXPECT_TRUE(found) << c.what << ": " << text;
+        }
+    }
 }
 
 TEST_F(PickerEndToEnd, HostGoneAfterTheClaimRestoresTheTerminalBeforeTheErrorLine) {

@@ -91,6 +91,13 @@ void TestHost::serve() {
     if (!hello)
         return;
     received_.push_back(*hello);
+    hello_seen_ = true;
+    if (script_.silent_after_hello) {
+        char byte;
+        while (::recv(connection.fd(), &byte, 1, 0) > 0) {
+        }
+        return;
+    }
     if (!script_.ready)
         return;
     (void)write_frame_body(connection.fd(), *script_.ready);
@@ -110,6 +117,13 @@ void TestHost::serve() {
         }
         (void)write_frame_body(connection.fd(), answer.dump());
     }
+}
+
+bool TestHost::wait_for_hello(std::chrono::seconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!hello_seen_ && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return hello_seen_;
 }
 
 int unused_port() {

@@ -1,6 +1,8 @@
 #pragma once
 // A scripted stand-in for the terminal's picker side, on loopback, serving
 // one connection on its own thread.
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -13,6 +15,8 @@ namespace wexen::picker::testing {
 struct HostScript {
     // The ready body, or nothing to close the connection after hello.
     std::optional<std::string> ready = R"({"version":1,"type":"ready","launch_mode":"normal"})";
+    // Say nothing after hello, keeping the connection open until the picker goes.
+    bool silent_after_hello = false;
     bool close_after_ready = false;
     bool accept_launches = true; // answer each select with launch-accepted
     // Answer the first select with launch-rejected and this message instead.
@@ -28,6 +32,8 @@ public:
     std::string endpoint() const;
     // The frame bodies the picker sent, once the connection has ended.
     std::vector<std::string> received();
+    // Whether the hello arrived within `timeout`.
+    bool wait_for_hello(std::chrono::seconds timeout);
 
 private:
     void serve();
@@ -36,6 +42,7 @@ private:
     int fd_ = -1;
     int port_ = 0;
     std::vector<std::string> received_;
+    std::atomic<bool> hello_seen_ = false;
     std::thread thread_;
 };
 
