@@ -26,13 +26,11 @@ TEST(AbsolutePath, KeepsDotDotAndDropsOnlyDotsAndRepeatedSeparators) {
 TEST(AbsolutePath, DotDotThroughASymbolicLinkNamesTheFileTheSystemOpens) {
     test_files::TemporaryFolder folder;
     const std::filesystem::path root = folder.Path();
-    std::filesystem::create_directories(root / "work");
-    std::filesystem::create_directories(root / "real" / "sub");
-    std::filesystem::create_directory_symlink(root / "real" / "sub", root / "work" / "link");
-    test_files::WriteText(root / "work" / "picker.wexen.toml", "beside the link");
+    const std::filesystem::path work = test_files::MakeLinkedFolder(root);
+    test_files::WriteText(work / "picker.wexen.toml", "beside the link");
     test_files::WriteText(root / "real" / "picker.wexen.toml", "beside the target");
 
-    const std::string path = AbsolutePath("link/../picker.wexen.toml", root / "work");
+    const std::string path = AbsolutePath("link/../picker.wexen.toml", work);
     EXPECT_EQ(test_files::ReadText(path), "beside the target") << path;
     EXPECT_TRUE(std::filesystem::equivalent(path, root / "real" / "picker.wexen.toml"));
 }

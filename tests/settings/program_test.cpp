@@ -2,6 +2,7 @@
 // a normal start and close, the arguments its backend receives, and the
 // window title on a real X server.
 #include "tests/settings/x_server.h"
+#include "tests/support/temporary_folder.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -169,16 +170,15 @@ TEST_F(InstalledLayout, ANormalStartAndCloseExitsWithZero) {
 // ".." in a relative path is left to the system: through a symbolic link to
 // a folder it leads beside the link's target, and that file is the one opened.
 TEST_F(InstalledLayout, DotDotThroughASymbolicLinkReachesTheFileTheSystemOpens) {
-    fs::create_directories(root_ / "real" / "sub");
-    fs::create_directory_symlink(root_ / "real" / "sub", root_ / "link");
-    // Only beside the link's target: read as text, the path would name <root>/doc.toml.
+    const fs::path work = wexen::test_files::MakeLinkedFolder(root_);
+    // Only beside the link's target: read as text, the path would name <root>/work/doc.toml.
     WriteScript(root_ / "real" / "doc.toml", root_ / "record", "terminal");
 
-    const Outcome outcome = StartAndClose({"--config", "link/../doc.toml"}, root_ / "record");
+    const Outcome outcome = StartAndClose({"--config", "work/link/../doc.toml"}, root_ / "record");
     EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
     const auto lines = Lines(root_ / "record");
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[2], "arg " + (root_ / "link" / ".." / "doc.toml").string());
+    EXPECT_EQ(lines[2], "arg " + (work / "link" / ".." / "doc.toml").string());
     EXPECT_TRUE(fs::equivalent(lines[2].substr(4), root_ / "real" / "doc.toml"));
 }
 

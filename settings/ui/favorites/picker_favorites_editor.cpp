@@ -4,6 +4,7 @@
 #include "settings/backend/errors.h"
 #include "settings/backend/settings_path.h"
 #include "settings/ui/editors/editor_widgets.h"
+#include "settings/ui/editors/flag_scope.h"
 #include "settings/ui/editors/flyout.h"
 #include "settings/ui/favorites/favorites_model.h"
 
@@ -45,18 +46,6 @@ QVBoxLayout* Column(QWidget* widget, int spacing, QMargins margins = {}) {
     layout->setContentsMargins(margins);
     return layout;
 }
-
-// Sets the flag for a scope and clears it again, also when the scope fails.
-class Suppressing {
-public:
-    explicit Suppressing(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Suppressing() { flag_ = false; }
-    Suppressing(const Suppressing&) = delete;
-    Suppressing& operator=(const Suppressing&) = delete;
-
-private:
-    bool& flag_;
-};
 
 // The last component of a displayed path, whichever separator it uses.
 QString LastComponent(const QString& path) {
@@ -274,7 +263,7 @@ bool PickerFavoritesEditor::SelectShown() {
     QListWidgetItem* shown = first >= 0 ? items.item(first) : nullptr;
     if (shown == current)
         return false;
-    Suppressing suppressing(suppress_);
+    FlagScope suppressing(suppress_);
     if (shown) {
         items.setCurrentItem(shown);
     } else {
@@ -297,7 +286,7 @@ int PickerFavoritesEditor::NearestShownRow(int row, int delta) const {
 void PickerFavoritesEditor::RebuildList(std::optional<std::int64_t> rememberedId,
                                         const std::optional<std::string>& selectName) {
     QListWidget& items = *navigation_.items;
-    Suppressing suppressing(suppress_);
+    FlagScope suppressing(suppress_);
 
     items.clearSelection();
     items.setCurrentItem(nullptr);

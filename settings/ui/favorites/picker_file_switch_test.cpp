@@ -136,17 +136,15 @@ TEST_F(FileSwitch, ACleanPageSwitchesWithoutAQuestionAndTakesTheNewFile) {
 TEST_F(FileSwitch, DotDotThroughASymbolicLinkNamesTheFileTheSystemOpens) {
     test_files::TemporaryFolder folder;
     const std::filesystem::path root = folder.Path();
-    std::filesystem::create_directories(root / "work");
-    std::filesystem::create_directories(root / "real" / "sub");
-    std::filesystem::create_directory_symlink(root / "real" / "sub", root / "work" / "link");
+    const std::filesystem::path work = test_files::MakeLinkedFolder(root);
     test_files::WriteText(root / "real" / "picker.wexen.toml", "version = 1\n");
     const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(root / "work");
+    std::filesystem::current_path(work);
     Switch("link/../picker.wexen.toml");
     std::filesystem::current_path(before);
 
     ASSERT_EQ(startedOn.size(), 1u);
-    EXPECT_EQ(startedOn[0], (root / "work" / "link" / ".." / "picker.wexen.toml").string());
+    EXPECT_EQ(startedOn[0], (work / "link" / ".." / "picker.wexen.toml").string());
     EXPECT_TRUE(std::filesystem::equivalent(startedOn[0], root / "real" / "picker.wexen.toml"));
     EXPECT_TRUE(shownErrors.empty());
 }

@@ -119,19 +119,9 @@ TEST_F(FavoritesLaunchTest, ReleasingTheHandleLeavesTheWindowRunning) {
     EXPECT_TRUE(IsRunning(pid));
     EXPECT_TRUE(RequestRaise(pid));
     EXPECT_TRUE(WaitUntil([&] { return RecordHas("raised"); }));
-}
 
-// Let go while it runs, the favorites window is neither killed nor waited
-// for; when it ends later, this process reaps it: no zombie stays behind.
-TEST_F(FavoritesLaunchTest, AReleasedWindowIsReapedWhenItEnds) {
-    FavoritesLauncher launcher = StubLauncher();
-    launcher.Open("/tmp/picker.wexen.toml");
-    const pid_t pid = launcher.Process()->Id();
-    Track(pid);
-    ASSERT_TRUE(WaitUntil([&] { return RecordHas("listening"); }));
-    launcher.Release();
-    EXPECT_TRUE(IsRunning(pid));
-
+    // Neither killed nor waited for; when it ends later, this process reaps
+    // it: no zombie stays behind.
     ASSERT_EQ(::kill(pid, SIGTERM), 0); // the person closes it
     EXPECT_TRUE(WaitUntil([&] { return IsGone(pid); })) << "state " << test_files::ProcessState(pid);
 }
