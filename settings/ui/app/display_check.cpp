@@ -32,7 +32,7 @@ bool OpensX(const std::string& display) {
 // A Wayland display is a socket: its name in $XDG_RUNTIME_DIR, or a path.
 bool OpensWayland(const std::string& display) {
     const std::string runtime = Environment("XDG_RUNTIME_DIR");
-    if (display.front() != '/' && runtime.empty())
+    if (display.empty() || (display.front() != '/' && runtime.empty()))
         return false;
     const std::string path = display.front() == '/' ? display : runtime + "/" + display;
     sockaddr_un address{};
