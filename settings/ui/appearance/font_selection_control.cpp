@@ -10,6 +10,7 @@
 #include "settings/ui/appearance/theme_preview_control.h"
 #include "settings/ui/controls/elided_label.h"
 #include "settings/ui/controls/plain_text.h"
+#include "settings/ui/editors/flag_scope.h"
 #include "settings/ui/editors/flyout.h"
 
 #include <QApplication>
@@ -34,18 +35,6 @@ namespace {
 QString ToQ(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 QString ToQ(const std::string& text) { return ToQ(std::string_view(text)); }
 QString ToQ(const NullableText& text) { return text ? ToQ(*text) : QString(); }
-
-// Clears a flag when the scope ends, however it ends.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
 
 // The glyph of the family button's chevron (a downward chevron).
 constexpr char32_t kChevronGlyph = 0xE70D;

@@ -7,6 +7,7 @@
 #include "settings/ui/form/field_card.h"
 #include "settings/ui/form/raise_channel.h"
 #include "settings/ui/controls/ui_test_support.h"
+#include "tests/support/process_state.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -36,12 +37,8 @@ std::vector<std::string> CommandLine(pid_t pid) {
     return arguments;
 }
 
-bool IsRunning(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const auto close = content.rfind(')');
-    return close != std::string::npos && close + 2 < content.size() && content[close + 2] != 'Z';
-}
+using test_files::IsGone;
+using test_files::IsRunning;
 
 class FormWindowTest : public ::testing::Test {
 protected:
@@ -290,6 +287,9 @@ TEST_F(FormWindowTest, ManageFavoritesStartsOneFavoritesWindowAndOutlivesTheFirs
     EXPECT_EQ(window_->FavoritesWindow().Process(), nullptr);
     EXPECT_TRUE(WaitUntil([&] { return RequestRaise(second); }));
     EXPECT_TRUE(IsRunning(second));
+    // When it ends later, it leaves no zombie behind in this process.
+    ASSERT_EQ(::kill(second, SIGTERM), 0);
+    EXPECT_TRUE(WaitUntil([&] { return IsGone(second); })) << "state " << test_files::ProcessState(second);
 }
 
 } // namespace
