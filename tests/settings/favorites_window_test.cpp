@@ -205,6 +205,32 @@ TEST_F(FavoritesWindowTest, AnAddedFavoriteIsSavedToTheFileAndStaysSelected) {
     EXPECT_FALSE(notice->IsOpen());
 }
 
+// A person who searches, removes what they see and saves loses only that.
+TEST_F(FavoritesWindowTest, RemoveUnderASearchTakesOnlyTheFavoriteShown) {
+    WriteText(file_, std::string(kTwoFavorites) + "\n[[favorites]]\nname = \"Remote shell\"\nprogram = \"ssh\"\n");
+    Find<QPushButton>("Reload")->click();
+    WaitIdle();
+    ASSERT_EQ(Items()->count(), 3);
+    EXPECT_EQ(SelectedId(), "Favorite-1");
+
+    QTest::keyClicks(Find<QLineEdit>("SearchSettings"), "remote");
+    EXPECT_EQ(SelectedId(), "Favorite-3"); // "Build" is hidden, so it is not selected
+    EXPECT_EQ(Heading(), "Remote shell");
+    EXPECT_FALSE(Find("MoveFavoriteUp")->isEnabled());
+    EXPECT_FALSE(Find("MoveFavoriteDown")->isEnabled());
+    Find<QToolButton>("RemoveFavorite")->click();
+    EXPECT_EQ(SelectedId(), "");
+    EXPECT_FALSE(Find("RemoveFavorite")->isEnabled());
+    Find<QToolButton>("RemoveFavorite")->click();
+
+    Find<QPushButton>("Save")->click();
+    WaitIdle();
+    const std::string text = ReadText(file_);
+    EXPECT_EQ(text.find("Remote shell"), std::string::npos) << text;
+    EXPECT_NE(text.find("name = 'Build'"), std::string::npos) << text;
+    EXPECT_NE(text.find("name = 'Monitor'"), std::string::npos) << text;
+}
+
 TEST_F(FavoritesWindowTest, ReloadReadsTheFileAgainAndAsksFirstWithChanges) {
     WriteText(file_, std::string(kTwoFavorites) + "\n[[favorites]]\nname = \"Python\"\nprogram = \"python3\"\n");
     Find<QPushButton>("Reload")->click();

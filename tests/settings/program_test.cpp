@@ -1,11 +1,17 @@
 // The built wexen-settings as a process: option errors, the display check,
-// a normal start and close, and the arguments its backend receives.
+// a normal start and close, the arguments its backend receives, and the
+// window title on a real X server.
+#include "tests/settings/x_server.h"
+#include "tests/support/temporary_folder.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +74,31 @@ TEST(SettingsProgram, WithoutADisplayItExitsWithOneInsteadOfAborting) {
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_NE(outcome.standardError.find("needs a graphical display"), std::string::npos)
         << outcome.standardError;
+}
+
+// Every diagnostic log in the data folder `home`, one after the other.
+std::string ReadLogs(const fs::path& home) {
+    std::string text;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(home / "wexen" / "logs", error)) {
+        std::ifstream in(entry.path());
+        text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return text;
+}
+
+TEST(SettingsProgram, ADisplayNobodyServesTakesTheFatalPathInsteadOfAborting) {
+    QTemporaryDir home;
+    QProcessEnvironment environment = Environment(home.path());
+    for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"})
+        environment.remove(name);
+    environment.insert("DISPLAY", ":987");
+    const Outcome outcome = RunProgram(kProgram, {"--config", "/tmp/wexen.toml"}, environment);
+    const std::string message = "Wexen Settings could not open the X display :987.";
+    EXPECT_EQ(outcome.status, QProcess::NormalExit);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_NE(outcome.standardError.find(message), std::string::npos) << outcome.standardError;
+    EXPECT_NE(ReadLogs(home.path().toStdString()).find(message), std::string::npos);
 }
 
 // The program in <root>/settings/ beside the test backend at <root>/wexen, as
@@ -136,6 +167,21 @@ TEST_F(InstalledLayout, ANormalStartAndCloseExitsWithZero) {
     EXPECT_EQ(lines.back(), "end of input");
 }
 
+// ".." in a relative path is left to the system: through a symbolic link to
+// a folder it leads beside the link's target, and that file is the one opened.
+TEST_F(InstalledLayout, DotDotThroughASymbolicLinkReachesTheFileTheSystemOpens) {
+    const fs::path work = wexen::test_files::MakeLinkedFolder(root_);
+    // Only beside the link's target: read as text, the path would name <root>/work/doc.toml.
+    WriteScript(root_ / "real" / "doc.toml", root_ / "record", "terminal");
+
+    const Outcome outcome = StartAndClose({"--config", "work/link/../doc.toml"}, root_ / "record");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    const auto lines = Lines(root_ / "record");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "arg " + (work / "link" / ".." / "doc.toml").string());
+    EXPECT_TRUE(fs::equivalent(lines[2].substr(4), root_ / "real" / "doc.toml"));
+}
+
 TEST_F(InstalledLayout, TheFavoritesPageStartsItsBackendWithPicker) {
     WriteScript(root_ / "picker.wexen.toml", root_ / "record", "picker");
     const Outcome outcome = StartAndClose(
@@ -147,6 +193,55 @@ TEST_F(InstalledLayout, TheFavoritesPageStartsItsBackendWithPicker) {
     EXPECT_EQ(lines[1], "arg --settings-host");
     EXPECT_EQ(lines[2], "arg " + (root_ / "picker.wexen.toml").string());
     EXPECT_EQ(lines[3], "arg --picker");
+}
+
+// The title that reaches the window system is the window's own, with
+// nothing of the application appended.
+TEST_F(InstalledLayout, TheXServerShowsTheWindowsOwnTitle) {
+    wexen::settings::testing::XServer server;
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    struct Row {
+        std::string document;
+        QStringList arguments;
+        std::string title;
+    };
+    const std::string picker = (root_ / "picker.wexen.toml").string();
+    const Row rows[] = {
+        {"terminal", {"--config", "doc.toml"}, "Wexen Settings"},
+        {"picker", {"--page", "picker-favorites", "--picker-config", QString::fromStdString(picker)},
+         "Picker favorites"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.title);
+        const fs::path document = root_ / (row.document == "picker" ? "picker.wexen.toml" : "doc.toml");
+        WriteScript(document, root_ / ("record-" + row.document), row.document);
+        QProcessEnvironment environment = Environment(QString::fromStdString((root_ / "home").string()));
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("DISPLAY", QString::fromStdString(server.Display()));
+        environment.remove("WAYLAND_DISPLAY");
+        // libxkbcommon-x11 hands strndup a name that is not NUL-terminated
+        // with its exact length, which strict string checks report as an overflow.
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":strict_string_checks=0");
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(QString::fromStdString(root_.string()));
+        process.start(QString::fromStdString((root_ / "settings" / "wexen-settings").string()), row.arguments);
+        ASSERT_TRUE(process.waitForStarted(30000));
+
+        std::vector<std::string> titles;
+        const auto shown = [&] {
+            titles = server.WindowTitles(static_cast<pid_t>(process.processId()));
+            return std::find(titles.begin(), titles.end(), row.title) != titles.end();
+        };
+        for (int i = 0; i < 600 && !shown(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_THAT(titles, ::testing::Contains(row.title));
+        for (const std::string& title : titles)
+            EXPECT_TRUE(title.find("Wexen Settings") == std::string::npos || title == row.title) << title;
+
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        EXPECT_TRUE(process.waitForFinished(60000));
+    }
 }
 
 } // namespace

@@ -9,9 +9,11 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QWindow>
 
 namespace wexen::settings::testing {
 namespace {
@@ -88,12 +90,54 @@ TEST_F(WindowOperations, TypingSearchesAndASectionChangeClearsTheSearch) {
     EXPECT_EQ(Requests("doc"), 0);
 }
 
+// The pane is disabled while a section loads; the focus comes back to it,
+// so the arrow keys walk every section.
+TEST_F(WindowOperations, TheArrowKeysWalkEverySectionAndKeepTheFocusInThePane) {
+    Open(Backend("doc", {}));
+    WaitIdle();
+    QListWidget* list = FindById<NavigationView>(*window_, "SettingsNavigation")->MenuItems();
+    list->setFocus(Qt::TabFocusReason);
+    const std::vector<std::pair<Qt::Key, std::string>> walk = {
+        {Qt::Key_Down, "terminal"}, {Qt::Key_Down, "clipboard"}, {Qt::Key_Down, "panes"},
+        {Qt::Key_Down, "picker"},   {Qt::Key_Down, "keybindings"}, {Qt::Key_Down, "effects"},
+        {Qt::Key_Up, "keybindings"}, {Qt::Key_Home, "window"},
+    };
+    for (const auto& [key, section] : walk) {
+        SCOPED_TRACE(section);
+        // The key goes where a person's key would go: to the focus widget.
+        QWidget* focused = window_->focusWidget();
+        ASSERT_EQ(focused, list);
+        QTest::keyClick(focused, key);
+        WaitIdle();
+        EXPECT_EQ(window_->CurrentSection(), section);
+    }
+    EXPECT_EQ(window_->focusWidget(), list);
+}
+
+// A reload disables the content and the footer while it runs; the button
+// that started it has the focus again afterwards.
+TEST_F(WindowOperations, TheFocusReturnsAfterAReload) {
+    Open(Backend("doc", {SnapshotFrame(PathOf("doc"), "from disk")}));
+    WaitIdle();
+    auto* reload = FindById<QPushButton>(*window_, "Reload");
+    reload->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_->focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(WaitUntil([&] { return Requests("doc") == 1; }));
+    WaitIdle();
+    EXPECT_EQ(window_->ActiveSnapshot()->Fields->front()->Input, "from disk");
+    EXPECT_EQ(window_->focusWidget(), reload);
+}
+
 TEST_F(WindowOperations, EditsCountAndMarkTheTitle) {
     Open(Backend("doc", {}));
     WaitIdle();
+    // The title of the window handle is the one the window system gets.
+    const auto shownTitle = [&] { return window_->windowHandle()->title(); };
+    EXPECT_EQ(shownTitle(), "Wexen Settings");
     Edit("window.title", "other");
     EXPECT_EQ(Status(), "1 unsaved change");
     EXPECT_EQ(window_->windowTitle(), "Wexen Settings *");
+    EXPECT_EQ(shownTitle(), "Wexen Settings *");
     EXPECT_TRUE(Enabled("Save"));
     Edit("window.opacity", "0.5");
     EXPECT_EQ(Status(), "2 unsaved changes");
@@ -101,6 +145,7 @@ TEST_F(WindowOperations, EditsCountAndMarkTheTitle) {
     Edit("window.opacity", "1");
     EXPECT_EQ(Status(), "No unsaved changes");
     EXPECT_EQ(window_->windowTitle(), "Wexen Settings");
+    EXPECT_EQ(shownTitle(), "Wexen Settings");
 }
 
 // A failed first start with a faulted client: the retry makes a new backend.

@@ -1,6 +1,7 @@
 #pragma once
 // Test helpers for files: a private folder removed with everything in it when
-// the test ends, and whole-file reads and writes.
+// the test ends, whole-file reads and writes, and a folder reached through a
+// symbolic link.
 
 #include <stdlib.h>
 
@@ -42,6 +43,16 @@ inline std::string ReadText(const std::filesystem::path& path) {
 
 inline void WriteText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// Makes <root>/work/link a symbolic link to the folder <root>/real/sub and
+// returns <root>/work. From there "link/../x" names <root>/real/x, while
+// ".." read as text would make it <root>/work/x.
+inline std::filesystem::path MakeLinkedFolder(const std::filesystem::path& root) {
+    std::filesystem::create_directories(root / "work");
+    std::filesystem::create_directories(root / "real" / "sub");
+    std::filesystem::create_directory_symlink(root / "real" / "sub", root / "work" / "link");
+    return root / "work";
 }
 
 } // namespace wexen::test_files

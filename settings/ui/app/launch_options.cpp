@@ -1,5 +1,6 @@
 #include "settings/ui/app/launch_options.h"
 
+#include "settings/backend/absolute_path.h"
 #include "settings/backend/errors.h"
 
 namespace wexen::settings {
@@ -15,10 +16,7 @@ std::string Absolute(const std::string& value, const std::filesystem::path& work
     // An empty value names no file; the platform refuses it as a path.
     if (value.empty())
         throw ArgumentError("The path is empty or not a legal form.");
-    std::filesystem::path path(value);
-    if (path.is_relative())
-        path = workingFolder / path;
-    return path.lexically_normal().string();
+    return AbsolutePath(value, workingFolder);
 }
 
 void SetOnce(std::optional<std::string>& target, const std::string& value,

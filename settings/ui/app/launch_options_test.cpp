@@ -59,8 +59,9 @@ TEST(LaunchOptions, AcceptedCombinations) {
         {{"--config", "/etc/wexen.toml"}, "/etc/wexen.toml", std::nullopt, false, "/etc/wexen.toml"},
         {{"--config", "wexen.toml"}, "/home/user/work/wexen.toml", std::nullopt, false,
          "/home/user/work/wexen.toml"},
-        {{"--config", "../a/./b.toml"}, "/home/user/a/b.toml", std::nullopt, false,
-         "/home/user/a/b.toml"},
+        // ".." is the system's to resolve: the working folder may be reached through a link.
+        {{"--config", "../a/./b.toml"}, "/home/user/work/../a/b.toml", std::nullopt, false,
+         "/home/user/work/../a/b.toml"},
         {{"--config", "/c.toml", "--picker-config", "/p.toml"}, "/c.toml", "/p.toml", false,
          "/c.toml"},
         {{"--page", "picker-favorites", "--picker-config", "/p dir/p.toml", "--page",

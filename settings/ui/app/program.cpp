@@ -2,23 +2,18 @@
 
 #include "settings/backend/errors.h"
 #include "settings/backend/diagnostics.h"
+#include "settings/ui/app/display_check.h"
 #include "settings/ui/app/launch_options.h"
 #include "settings/ui/app/settings_application.h"
 
 #include <QMessageBox>
 
-#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 namespace wexen::settings {
 
 namespace {
-
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
 
 // Platforms on which nobody could see or dismiss a message box.
 bool HeadlessPlatform() {
@@ -59,32 +54,6 @@ std::string MessageOf(std::exception_ptr error) {
 
 } // namespace
 
-bool HasDisplay(const std::map<std::string, std::string>& environment) {
-    const auto value = [&](const char* name) {
-        const auto found = environment.find(name);
-        return found == environment.end() ? std::string() : found->second;
-    };
-    const bool x11 = !value("DISPLAY").empty();
-    const bool wayland = !value("WAYLAND_DISPLAY").empty();
-    // "xcb" and "wayland" need their display; other named platforms
-    // (offscreen, minimal, eglfs, vnc, ...) need none.
-    const std::string platform = value("QT_QPA_PLATFORM");
-    const std::string name = platform.substr(0, platform.find(':'));
-    if (name.empty())
-        return x11 || wayland;
-    if (name == "xcb")
-        return x11;
-    if (name.rfind("wayland", 0) == 0)
-        return wayland;
-    return true;
-}
-
-bool HasDisplay() {
-    return HasDisplay({{"QT_QPA_PLATFORM", Environment("QT_QPA_PLATFORM")},
-                       {"DISPLAY", Environment("DISPLAY")},
-                       {"WAYLAND_DISPLAY", Environment("WAYLAND_DISPLAY")}});
-}
-
 int RunProgram(int argc, char** argv) {
     const char* programName = argc > 0 && argv[0] ? argv[0] : "wexen-settings";
     std::exception_ptr failure;
@@ -92,10 +61,9 @@ int RunProgram(int argc, char** argv) {
         const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
         const LaunchOptions options =
             ParseLaunchOptions(arguments, std::filesystem::current_path());
-        if (!HasDisplay())
-            throw InvalidOperationError(
-                "Wexen Settings needs a graphical display, and none was found "
-                "(DISPLAY and WAYLAND_DISPLAY are not set).");
+        // Qt would abort inside its platform plugin, out of reach of the fatal path.
+        if (const auto problem = DisplayProblem())
+            throw InvalidOperationError(*problem);
         // Qt sees only the program name; the options above are ours alone.
         int qtArgc = 1;
         char* qtArgv[] = {const_cast<char*>(programName), nullptr};

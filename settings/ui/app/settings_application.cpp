@@ -15,7 +15,8 @@ SettingsApplication::SettingsApplication(int& argc, char** argv, std::string act
       pickerPath_(std::move(pickerPath)), pickerPage_(pickerPage),
       clientFactory_(std::move(clientFactory)) {
     setApplicationName("wexen-settings");
-    setApplicationDisplayName("Wexen Settings");
+    // No display name: Qt would append it to every window title, and the
+    // window's title is its own ("Picker favorites" on the favorites page).
     // The window decides when the program ends (after its operations resumed).
     setQuitOnLastWindowClosed(false);
     InitializeComponent();

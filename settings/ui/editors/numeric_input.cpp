@@ -29,7 +29,7 @@ bool IsInteger(const SettingsField& field) {
 NumericInput::NumericInput(EditorHost& host, std::shared_ptr<SettingsField> field, const QString& label,
                            QWidget* parent)
     : QWidget(parent), host_(host), field_(std::move(field)), range_(UsableRange(*field_)),
-      scale_(range_.Minimum, range_.Maximum, range_.Step), integer_(IsInteger(*field_)) {
+      integer_(IsInteger(*field_)) {
     const QString id = ToQString(field_->Id());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -43,10 +43,9 @@ NumericInput::NumericInput(EditorHost& host, std::shared_ptr<SettingsField> fiel
     layout->addWidget(textBox_);
 
     if (range_.Slider) {
-        slider_ = new QSlider(Qt::Horizontal, this);
-        slider_->setRange(0, scale_.LastPosition());
+        slider_ = new NumberSlider(SliderScale(range_.Minimum, range_.Maximum, range_.Step), this);
         slider_->setSingleStep(1);
-        slider_->setPageStep(std::max(1, scale_.LastPosition() / 10));
+        slider_->setPageStep(std::max(1, slider_->Scale().LastPosition() / 10));
         slider_->setTickInterval(1);
         slider_->setValue(0); // Minimum until the first validation moves it
         slider_->setObjectName(id + ".Slider");
@@ -90,7 +89,7 @@ void NumericInput::Validate() {
             explicit Syncing(bool& f) : flag(f) { flag = true; }
             ~Syncing() { flag = false; }
         } syncing(syncing_);
-        slider_->setValue(scale_.PositionOf(*value));
+        slider_->ShowNumber(*value, textBox_->text());
     }
 }
 
@@ -101,7 +100,7 @@ void NumericInput::OnTextChanged() {
 
 void NumericInput::OnSliderChanged(int position) {
     if (syncing_) return;
-    double value = scale_.ValueAt(position);
+    double value = slider_->Scale().ValueAt(position);
     textBox_->setText(ToQString(FormatRounded(value, integer_ ? 0 : 3)));
 }
 

@@ -13,7 +13,7 @@
 
 #include "settings/backend/records.h"
 #include "settings/ui/editors/editor_host.h"
-#include "settings/ui/editors/slider_scale.h"
+#include "settings/ui/editors/number_slider.h"
 
 namespace wexen::settings {
 
@@ -26,7 +26,7 @@ public:
                  QWidget* parent = nullptr);
 
     QLineEdit* TextBox() const { return textBox_; }
-    QSlider* Slider() const { return slider_; } // null when the range has no slider
+    NumberSlider* Slider() const { return slider_; } // null when the range has no slider
     QLabel* RangeLine() const { return rangeLine_; }
     QLabel* ValidationLine() const { return validationLine_; }
 
@@ -38,11 +38,10 @@ private:
     EditorHost& host_;
     std::shared_ptr<SettingsField> field_;
     const NumericRange range_;
-    const SliderScale scale_;
     const bool integer_;
     bool syncing_ = false; // set only while Validate itself moves the slider
     QLineEdit* textBox_ = nullptr;
-    QSlider* slider_ = nullptr;
+    NumberSlider* slider_ = nullptr;
     QLabel* rangeLine_ = nullptr;
     QLabel* validationLine_ = nullptr;
 };

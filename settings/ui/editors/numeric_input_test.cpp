@@ -1,5 +1,8 @@
 #include "settings/ui/editors/numeric_input.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+
 #include <cmath>
 #include <limits>
 
@@ -156,6 +159,56 @@ TEST_F(NumericInputTest, ControlsCarryTheFieldIdsAndAccessibleNames) {
     EXPECT_EQ(box->accessibleName(), "Font size");
     EXPECT_EQ(box->accessibleDescription(), "Help text.");
     EXPECT_EQ(slider->accessibleName(), "Font size slider");
+}
+
+// Assistive technology reads the field's number as the text box shows it,
+// not the slider's step position (0, 15, 16 for an opacity of 0.2, 0.95, 1).
+TEST_F(NumericInputTest, TheSlidersAccessibleValueIsTheNumberOfTheTextBox) {
+    struct Case {
+        const char* type;
+        NumericRange range;
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {"float", {0.2, 1, 0.05, true}, "0.2", 0.2},
+        {"float", {0.2, 1, 0.05, true}, "0.95", 0.95},
+        {"float", {0.2, 1, 0.05, true}, "1", 1},
+        {"float", {6, 72, 0.5, true}, "14", 14},
+        {"float", {0.2, 1, 0.05, true}, "0.96", 0.96}, // between two steps
+        {"integer", {1, 100, 1, true}, "42", 42},
+        {"integer", {0, 1000, 10, true}, "+250", 250},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto* editor = Build(NumberField(c.type, c.text, c.range));
+        QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(editor->Slider());
+        ASSERT_NE(slider, nullptr);
+        ASSERT_NE(slider->valueInterface(), nullptr);
+        EXPECT_EQ(slider->text(QAccessible::Value), c.text);
+        EXPECT_DOUBLE_EQ(slider->valueInterface()->currentValue().toDouble(), c.value);
+        EXPECT_DOUBLE_EQ(slider->valueInterface()->minimumValue().toDouble(), c.range.Minimum);
+        EXPECT_DOUBLE_EQ(slider->valueInterface()->maximumValue().toDouble(), c.range.Maximum);
+        EXPECT_DOUBLE_EQ(slider->valueInterface()->minimumStepSize().toDouble(), c.range.Step);
+        EXPECT_EQ(slider->text(QAccessible::Name), "Font size slider");
+    }
+}
+
+TEST_F(NumericInputTest, TheSlidersAccessibleValueFollowsTheSliderAndCanBeSet) {
+    auto* editor = Build(NumberField("float", "14", {6, 72, 0.5, true}));
+    QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(editor->Slider());
+    ASSERT_NE(slider, nullptr);
+    editor->Slider()->setValue(editor->Slider()->value() + 1); // a step to the right
+    EXPECT_EQ(editor->TextBox()->text(), "14.5");
+    EXPECT_EQ(slider->text(QAccessible::Value), "14.5");
+
+    slider->valueInterface()->setCurrentValue(20.0);
+    EXPECT_EQ(editor->TextBox()->text(), "20");
+    EXPECT_EQ(*field_->Input, "20");
+    EXPECT_DOUBLE_EQ(slider->valueInterface()->currentValue().toDouble(), 20);
+
+    editor->TextBox()->setText("500"); // out of range: the slider keeps its number
+    EXPECT_EQ(slider->text(QAccessible::Value), "20");
 }
 
 TEST_F(NumericInputTest, AnyOtherTypeWordIsAFloat) {

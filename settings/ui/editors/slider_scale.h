@@ -11,6 +11,9 @@ public:
     // Expects finite limits with minimum < maximum and a finite step > 0.
     SliderScale(double minimum, double maximum, double step);
 
+    double Minimum() const { return minimum_; }
+    double Maximum() const { return maximum_; }
+    double Step() const { return step_; }
     int LastPosition() const { return last_; }
     double ValueAt(int position) const;
     // The position nearest to a value, clamped to the range.

@@ -5,6 +5,7 @@
 #include "settings/backend/settings_path.h"
 #include "settings/ui/editors/editor_widgets.h"
 #include "settings/ui/controls/panel_fill.h"
+#include "settings/ui/editors/flag_scope.h"
 #include "settings/ui/editors/flyout.h"
 #include "settings/ui/favorites/favorites_model.h"
 
@@ -226,12 +227,15 @@ std::shared_ptr<SettingsFavorite> PickerFavoritesEditor::Selected() const {
 }
 
 void PickerFavoritesEditor::Render(const QString& query, const std::optional<std::string>& selectName) {
+    const auto selected = Selected();
+    Render(query, selectName, selected ? std::optional(selected->Id) : std::nullopt);
+}
+
+void PickerFavoritesEditor::Render(const QString& query, const std::optional<std::string>& selectName,
+                                   std::optional<std::int64_t> rememberedId) {
     if (!snapshot_ || !snapshot_->Favorites || !navigation_.items)
         return;
     query_ = query;
-    std::optional<std::int64_t> rememberedId;
-    if (const auto selected = Selected())
-        rememberedId = selected->Id;
 
     const SettingsFavoriteList& favorites = *snapshot_->Favorites;
     const bool rebuild = !std::equal(itemFavorites_.begin(), itemFavorites_.end(), favorites.begin(),
@@ -242,21 +246,48 @@ void PickerFavoritesEditor::Render(const QString& query, const std::optional<std
 
     for (int row = 0; row < navigation_.items->count(); ++row)
         navigation_.items->item(row)->setHidden(!FavoriteMatches(*itemFavorites_[row], query_));
+    const bool reselected = SelectShown();
 
-    if (rebuild || !Selected())
+    if (rebuild || reselected || !Selected())
         RenderSelected();
     else
         RefreshActions();
 }
 
+bool PickerFavoritesEditor::SelectShown() {
+    QListWidget& items = *navigation_.items;
+    const auto selected = items.selectedItems();
+    QListWidgetItem* current = selected.isEmpty() ? nullptr : selected.front();
+    if (current && !current->isHidden())
+        return false;
+    const int first = NearestShownRow(-1, +1);
+    QListWidgetItem* shown = first >= 0 ? items.item(first) : nullptr;
+    if (shown == current)
+        return false;
+    FlagScope suppressing(suppress_);
+    if (shown) {
+        items.setCurrentItem(shown);
+    } else {
+        items.clearSelection();
+        items.setCurrentItem(nullptr);
+    }
+    return true;
+}
+
+int PickerFavoritesEditor::NearestShownRow(int row, int delta) const {
+    if (!navigation_.items)
+        return -1;
+    const int rows = std::min(navigation_.items->count(), static_cast<int>(itemFavorites_.size()));
+    for (int next = row + delta; next >= 0 && next < rows; next += delta)
+        if (!navigation_.items->item(next)->isHidden())
+            return next;
+    return -1;
+}
+
 void PickerFavoritesEditor::RebuildList(std::optional<std::int64_t> rememberedId,
                                         const std::optional<std::string>& selectName) {
     QListWidget& items = *navigation_.items;
-    suppress_ = true;
-    struct Clear {
-        bool& flag;
-        ~Clear() { flag = false; }
-    } clear{suppress_};
+    FlagScope suppressing(suppress_);
 
     items.clearSelection();
     items.setCurrentItem(nullptr);
@@ -397,8 +428,8 @@ void PickerFavoritesEditor::RefreshActions() {
     const auto maximum = snapshot_ ? snapshot_->MaximumFavorites : std::nullopt;
     addButton_->setEnabled(maximum && n < *maximum);
     removeButton_->setEnabled(i >= 0);
-    moveUpButton_->setEnabled(i > 0);
-    moveDownButton_->setEnabled(i >= 0 && i < n - 1);
+    moveUpButton_->setEnabled(i >= 0 && NearestShownRow(i, -1) >= 0);
+    moveDownButton_->setEnabled(i >= 0 && NearestShownRow(i, +1) >= 0);
     countText_->setText(snapshot_ ? FavoritesCountText(n, VisibleItems()) : QString());
 }
 
@@ -467,12 +498,18 @@ void PickerFavoritesEditor::Remove() {
     const auto selected = Selected();
     if (!snapshot_ || !snapshot_->Favorites || !selected)
         return;
+    // The next favorite shown takes the selection, else the one shown before it.
+    const int row = IndexOf(selected->Id);
+    int next = NearestShownRow(row, +1);
+    if (next < 0)
+        next = NearestShownRow(row, -1);
+    const auto nextId = next >= 0 ? std::optional(itemFavorites_[next]->Id) : std::nullopt;
     SettingsFavoriteList favorites;
     for (const auto& favorite : *snapshot_->Favorites)
         if (!favorite || favorite->Id != selected->Id)
             favorites.push_back(favorite);
     snapshot_->Favorites = std::move(favorites);
-    Render(query_);
+    Render(query_, std::nullopt, nextId);
     if (host_.StatusChanged)
         host_.StatusChanged();
 }
@@ -483,7 +520,8 @@ void PickerFavoritesEditor::Move(int delta) {
         return;
     auto& favorites = *snapshot_->Favorites;
     const int i = IndexOf(selected->Id);
-    const int j = i + delta;
+    // Past the neighbour the person sees; favorites the search hides stay in place.
+    const int j = i < 0 ? -1 : NearestShownRow(i, delta);
     if (i < 0 || j < 0 || j >= static_cast<int>(favorites.size()))
         return;
     std::swap(favorites[i], favorites[j]);

@@ -101,7 +101,9 @@ public:
     void Load(std::shared_ptr<SettingsSnapshot> snapshot);
 
     // Rebuilds the list when the favorites changed, filters it by `query` and
-    // applies the selection (`selectName`, else the selected id, else the first).
+    // applies the selection (`selectName`, else the selected id, else the
+    // first). A favorite that the search hides is never selected: the first
+    // one shown is, or none when the search shows none.
     void Render(const QString& query, const std::optional<std::string>& selectName = std::nullopt);
 
     // A field of the selected favorite was edited: its list label and the
@@ -124,7 +126,9 @@ public:
     // The favorite of the selected list item, or null.
     std::shared_ptr<SettingsFavorite> Selected() const;
 
-    // The page's commands, as its buttons run them.
+    // The page's commands, as its buttons run them. Remove selects the next
+    // favorite shown; the moves pass the neighbour shown, so they act only on
+    // what the person sees.
     void Add();
     void Remove();
     void Move(int delta);
@@ -135,6 +139,14 @@ private:
     void BuildPaneHeader();
     void BuildPaneFooter();
     void BuildFlyout(QPushButton* anchor);
+    void Render(const QString& query, const std::optional<std::string>& selectName,
+                std::optional<std::int64_t> rememberedId);
+    // Moves a selection that the search hides to the first favorite shown (or
+    // to none); true when the selection changed.
+    bool SelectShown();
+    // The nearest row after `row` (delta +1) or before it (-1) whose favorite
+    // the search shows; -1 when there is none.
+    int NearestShownRow(int row, int delta) const;
     void RenderSelected();
     void RefreshActions();
     void RebuildList(std::optional<std::int64_t> rememberedId, const std::optional<std::string>& selectName);

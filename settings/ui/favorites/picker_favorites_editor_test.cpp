@@ -178,16 +178,17 @@ TEST_F(FavoritesPage, AddStopsAtTheMaximum) {
     EXPECT_FALSE(Enabled("AddFavorite"));
 }
 
-TEST_F(FavoritesPage, RemoveSelectsTheFirstRemainingAndTheLastLeavesTheEmptyPage) {
+TEST_F(FavoritesPage, RemoveSelectsTheNextAndTheLastLeavesTheEmptyPage) {
     page.editor->Load(ThreeFavorites());
     Select("Favorite-2");
     Click("RemoveFavorite");
     EXPECT_EQ(page.ItemIds(), (Ids{"Favorite-1", "Favorite-3"}));
-    EXPECT_EQ(page.SelectedId(), "Favorite-1");
+    EXPECT_EQ(page.SelectedId(), "Favorite-3");
     EXPECT_EQ(page.CountText(), "2 favorites");
     EXPECT_TRUE(page.editor->Dirty());
 
-    Click("RemoveFavorite");
+    Click("RemoveFavorite"); // the last one: the one before it follows
+    EXPECT_EQ(page.SelectedId(), "Favorite-1");
     EXPECT_EQ(page.CountText(), "1 favorite");
     Click("RemoveFavorite");
     EXPECT_EQ(page.items->count(), 0);
@@ -235,7 +236,7 @@ TEST_F(FavoritesPage, TheSearchFiltersByInputsAndListItemsInAnyCase) {
     page.editor->Render("PYTHON3");
     EXPECT_EQ(visible(), (Ids{"Favorite-3"}));
     EXPECT_EQ(page.CountText(), "1 of 3 favorites");
-    EXPECT_EQ(page.SelectedId(), "Favorite-1"); // filtering keeps the selection
+    EXPECT_EQ(page.SelectedId(), "Favorite-3"); // the selection follows what is shown
 
     page.editor->Render("admin"); // a tag
     EXPECT_EQ(visible(), (Ids{"Favorite-2"}));
@@ -245,13 +246,71 @@ TEST_F(FavoritesPage, TheSearchFiltersByInputsAndListItemsInAnyCase) {
     EXPECT_EQ(visible(), Ids{});
     EXPECT_EQ(page.CountText(), "No matching favorites");
 
-    // Without a selection the empty page names the search.
-    Click("RemoveFavorite");
-    Click("RemoveFavorite");
-    Click("RemoveFavorite");
+    // Nothing shown, nothing selected: the empty page names the search.
+    EXPECT_EQ(page.SelectedId(), "");
     EXPECT_EQ(page.EmptyText(), "No favorites match your search.");
     page.editor->Render("");
-    EXPECT_EQ(page.EmptyText(), "No favorites yet. Add a favorite to get started.");
+    EXPECT_EQ(page.SelectedId(), "Favorite-1");
+    EXPECT_EQ(page.EmptyText(), "");
+}
+
+// What the search hides is never selected, removed or moved: Remove and the
+// moves act only on the favorites the person sees.
+TEST_F(FavoritesPage, RemoveAndTheMovesActOnlyOnWhatTheSearchShows) {
+    const auto snapshot = [] {
+        return PickerSnapshot({Favorite(1, {"Build", "", "make"}), Favorite(2, {"Remote shell", "", "ssh"}),
+                               Favorite(3, {"Python REPL", "", "python3"}), Favorite(4, {"Remote logs", "", "ssh"}),
+                               Favorite(5, {"Top", "", "top"})});
+    };
+    const auto actions = [this] {
+        return std::vector<bool>{Enabled("RemoveFavorite"), Enabled("MoveFavoriteUp"), Enabled("MoveFavoriteDown")};
+    };
+    using Flags = std::vector<bool>;
+
+    // The search hides the selected favorite: the selection moves to the first one shown.
+    page.editor->Load(snapshot());
+    EXPECT_EQ(page.SelectedId(), "Favorite-1");
+    page.editor->Render("remote");
+    EXPECT_EQ(page.SelectedId(), "Favorite-2");
+    EXPECT_EQ(page.heading->text(), "Remote shell");
+    EXPECT_EQ(actions(), (Flags{true, false, true}));
+
+    // Move down passes the hidden "Python REPL", which stays where it is.
+    Click("MoveFavoriteDown");
+    EXPECT_EQ(page.ItemIds(), (Ids{"Favorite-1", "Favorite-4", "Favorite-3", "Favorite-2", "Favorite-5"}));
+    EXPECT_EQ(page.SelectedId(), "Favorite-2");
+    EXPECT_EQ(actions(), (Flags{true, true, false}));
+    page.editor->Move(+1); // nothing shown below it
+    EXPECT_EQ(page.ItemIds(), (Ids{"Favorite-1", "Favorite-4", "Favorite-3", "Favorite-2", "Favorite-5"}));
+    Click("MoveFavoriteUp");
+    EXPECT_EQ(page.ItemIds(), (Ids{"Favorite-1", "Favorite-2", "Favorite-3", "Favorite-4", "Favorite-5"}));
+    EXPECT_FALSE(page.editor->Dirty());
+
+    // Remove takes the selected, shown favorite and selects the next one shown.
+    Click("RemoveFavorite");
+    EXPECT_EQ(page.ItemIds(), (Ids{"Favorite-1", "Favorite-3", "Favorite-4", "Favorite-5"}));
+    EXPECT_EQ(page.SelectedId(), "Favorite-4");
+    EXPECT_EQ(page.CountText(), "1 of 4 favorites");
+    // The last one shown: nothing is left to select, and nothing more to remove.
+    Click("RemoveFavorite");
+    EXPECT_EQ(page.ItemIds(), (Ids{"Favorite-1", "Favorite-3", "Favorite-5"}));
+    EXPECT_EQ(page.SelectedId(), "");
+    EXPECT_EQ(page.EmptyText(), "No favorites match your search.");
+    EXPECT_EQ(actions(), (Flags{false, false, false}));
+    page.editor->Remove();
+    page.editor->Move(-1);
+    EXPECT_EQ(page.ItemIds(), (Ids{"Favorite-1", "Favorite-3", "Favorite-5"}));
+
+    // After the last one shown the one shown before it is selected; else the next one.
+    page.editor->Load(snapshot());
+    page.editor->Render("remote");
+    Select("Favorite-4");
+    Click("RemoveFavorite");
+    EXPECT_EQ(page.SelectedId(), "Favorite-2");
+    page.editor->Render("");
+    Select("Favorite-3");
+    Click("RemoveFavorite");
+    EXPECT_EQ(page.SelectedId(), "Favorite-5");
 }
 
 TEST_F(FavoritesPage, ALoadAfterASaveKeepsTheSelectionByNameAndIsClean) {

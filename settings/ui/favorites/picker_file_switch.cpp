@@ -1,5 +1,6 @@
 #include "settings/ui/favorites/picker_file_switch.h"
 
+#include "settings/backend/absolute_path.h"
 #include "settings/backend/backend_client.h"
 #include "settings/backend/errors.h"
 #include "settings/ui/favorites/picker_favorites_editor.h"
@@ -21,7 +22,7 @@ std::string PickerFileFullPath(const std::string& path) {
     if (QString::fromStdString(path).trimmed().isEmpty())
         throw ArgumentError("Enter a picker configuration file path.");
     try {
-        return std::filesystem::absolute(path).lexically_normal().string();
+        return AbsolutePath(path, std::filesystem::current_path());
     } catch (const std::filesystem::filesystem_error& error) {
         throw ArgumentError(error.what());
     }

@@ -7,6 +7,7 @@
 #include "settings/backend/errors.h"
 #include "settings/backend/task_test_support.h"
 #include "settings/ui/favorites/favorites_test_support.h"
+#include "tests/support/temporary_folder.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -127,6 +128,24 @@ TEST_F(FileSwitch, ACleanPageSwitchesWithoutAQuestionAndTakesTheNewFile) {
     EXPECT_EQ(renders, 1);
     EXPECT_TRUE(sawBusyFlag);
     EXPECT_FALSE(busy);
+    EXPECT_TRUE(shownErrors.empty());
+}
+
+// A relative path is made absolute against the working folder; its ".." is
+// left to the system, which resolves it beyond a symbolic link's target.
+TEST_F(FileSwitch, DotDotThroughASymbolicLinkNamesTheFileTheSystemOpens) {
+    test_files::TemporaryFolder folder;
+    const std::filesystem::path root = folder.Path();
+    const std::filesystem::path work = test_files::MakeLinkedFolder(root);
+    test_files::WriteText(root / "real" / "picker.wexen.toml", "version = 1\n");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(work);
+    Switch("link/../picker.wexen.toml");
+    std::filesystem::current_path(before);
+
+    ASSERT_EQ(startedOn.size(), 1u);
+    EXPECT_EQ(startedOn[0], (work / "link" / ".." / "picker.wexen.toml").string());
+    EXPECT_TRUE(std::filesystem::equivalent(startedOn[0], root / "real" / "picker.wexen.toml"));
     EXPECT_TRUE(shownErrors.empty());
 }
 

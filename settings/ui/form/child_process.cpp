@@ -8,6 +8,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -24,6 +25,28 @@ std::string SystemText(int error) {
 int OpenPidfd(pid_t pid) {
     // glibc 2.36 declares pidfd_open without C linkage; the system call is direct.
     return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+}
+
+// A child still running when its handle goes is left to run; a thread of
+// its own waits for its end and reaps it, so that it does not stay a zombie
+// of this process. The thread takes over the pidfd.
+void ReapWhenEnded(pid_t pid, int pidfd) noexcept {
+    try {
+        std::thread([pid, pidfd] {
+            siginfo_t info{};
+            int result;
+            do
+                result = pidfd >= 0 ? ::waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(pidfd), &info, WEXITED)
+                                    : ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED);
+            while (result < 0 && errno == EINTR);
+            if (pidfd >= 0)
+                ::close(pidfd);
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: it is reaped once this process has ended.
+        if (pidfd >= 0)
+            ::close(pidfd);
+    }
 }
 
 } // namespace
@@ -67,11 +90,13 @@ ChildProcess::~ChildProcess() { Release(); }
 
 void ChildProcess::Release() noexcept {
     if (pid_ > 0 && !exited_) {
-        // Reap it if it has already ended; a running one is left alone.
+        // Reap it if it has already ended; a running one is reaped when it ends.
         try {
             HasExited();
         } catch (const SystemError&) {
         }
+        if (!exited_)
+            ReapWhenEnded(pid_, std::exchange(pidfd_, -1));
     }
     if (pidfd_ >= 0)
         ::close(pidfd_);

@@ -21,7 +21,8 @@ public:
     ChildProcess& operator=(ChildProcess&& other) noexcept;
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
-    // Releases the handle; a process that still runs keeps running.
+    // Releases the handle; a process that still runs keeps running, and it
+    // is reaped once it ends (it never stays a zombie of this process).
     ~ChildProcess();
 
     pid_t Id() const noexcept { return pid_; }

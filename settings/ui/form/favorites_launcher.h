@@ -35,7 +35,8 @@ public:
     // The favorites process started last, while its handle is held.
     ChildProcess* Process() { return process_ ? &*process_ : nullptr; }
 
-    // Lets go of the handle; the favorites window keeps running.
+    // Lets go of the handle; the favorites window keeps running, and is
+    // reaped once it ends.
     void Release() { process_.reset(); }
 
 private:

@@ -3,6 +3,7 @@
 #include "settings/backend/errors.h"
 #include "settings/ui/form/form_test_support.h"
 #include "settings/ui/form/raise_channel.h"
+#include "tests/support/process_state.h"
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -29,14 +30,8 @@ long CountLines(const std::vector<std::string>& lines, const std::string& prefix
                          [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
 }
 
-// True while `pid` names a process that has not ended (zombies count as ended).
-bool IsRunning(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const auto close = content.rfind(')');
-    return close != std::string::npos && close + 2 < content.size() && content[close + 2] != 'Z' &&
-           content[close + 2] != 'X';
-}
+using test_files::IsGone;
+using test_files::IsRunning;
 
 class FavoritesLaunchTest : public ::testing::Test {
 protected:
@@ -124,6 +119,11 @@ TEST_F(FavoritesLaunchTest, ReleasingTheHandleLeavesTheWindowRunning) {
     EXPECT_TRUE(IsRunning(pid));
     EXPECT_TRUE(RequestRaise(pid));
     EXPECT_TRUE(WaitUntil([&] { return RecordHas("raised"); }));
+
+    // Neither killed nor waited for; when it ends later, this process reaps
+    // it: no zombie stays behind.
+    ASSERT_EQ(::kill(pid, SIGTERM), 0); // the person closes it
+    EXPECT_TRUE(WaitUntil([&] { return IsGone(pid); })) << "state " << test_files::ProcessState(pid);
 }
 
 TEST_F(FavoritesLaunchTest, TheStartersExitLeavesTheWindowRunning) {

@@ -10,6 +10,7 @@
 #include "settings/ui/editors/editor_host.h"
 #include "settings/ui/favorites/picker_favorites_editor.h"
 #include "settings/ui/form/settings_form.h"
+#include "settings/ui/window/focus_keeper.h"
 #include "settings/ui/window/sections.h"
 
 #include <QAction>
@@ -57,6 +58,7 @@ SettingsWindow::SettingsWindow(std::string launchPath, std::optional<std::string
       pickerPage_(pickerPage), clientFactory_(std::move(clientFactory)) {
     // The client comes first, then the elements.
     client_ = NewClient();
+    focusKeeper_ = std::make_unique<FocusKeeper>(*this);
 
     setObjectName("SettingsWindow");
     rootGrid_ = new QWidget(this);

@@ -34,6 +34,7 @@ struct AppearanceHost;
 class BackendClient;
 class BusyIndicator;
 class EditorHost;
+class FocusKeeper;
 class SettingsForm;
 class ContentHost;
 class ElidedLabel;
@@ -195,6 +196,8 @@ private:
     std::unique_ptr<SettingsForm> form_;
     // The favorites page (picker-page mode only).
     std::unique_ptr<PickerFavoritesEditor> favorites_;
+    // Gives the focus back once the content is enabled again.
+    std::unique_ptr<FocusKeeper> focusKeeper_;
 };
 
 } // namespace wexen::settings

@@ -5,6 +5,7 @@
 #include "settings/ui/controls/content_host.h"
 #include "settings/backend/settings_path.h"
 #include "settings/ui/controls/plain_text.h"
+#include "settings/ui/window/focus_keeper.h"
 #include "settings/ui/window/window_geometry.h"
 #include "settings/ui/window/window_status.h"
 
@@ -28,12 +29,14 @@ void SettingsWindow::RefreshStatus() {
                                                 .dirtyCount = DirtyCount()});
     setWindowTitle(status.titleMarked ? WindowTitle() + " *" : WindowTitle());
     statusText_->setText(QString::fromStdString(status.statusText));
-    navigation_->setEnabled(status.pageEnabled);
-    contentHost_->setEnabled(status.pageEnabled);
-    searchBox_->setEnabled(status.pageEnabled);
-    saveButton_->setEnabled(status.saveEnabled);
-    reloadButton_->setEnabled(status.reloadEnabled);
-    openButton_->setEnabled(status.openEnabled);
+    focusKeeper_->Apply(status.pageEnabled, [&] {
+        navigation_->setEnabled(status.pageEnabled);
+        contentHost_->setEnabled(status.pageEnabled);
+        searchBox_->setEnabled(status.pageEnabled);
+        saveButton_->setEnabled(status.saveEnabled);
+        reloadButton_->setEnabled(status.reloadEnabled);
+        openButton_->setEnabled(status.openEnabled);
+    });
 
     const auto snapshot = ActiveSnapshot();
     const std::string path = snapshot ? snapshot->Path.value_or(std::string()) : launchPath_;

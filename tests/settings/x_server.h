@@ -1,0 +1,31 @@
+#pragma once
+// A private X server (Xvfb) for one test, and the titles that its top-level
+// windows carry: what a window manager would show.
+
+#include <QProcess>
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace wexen::settings::testing {
+
+class XServer {
+public:
+    // Starts Xvfb on a free display; Display() is empty when it did not start.
+    XServer();
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    const std::string& Display() const { return display_; }
+    // _NET_WM_NAME (else WM_NAME) of every child window of the root that
+    // the process `pid` made (its _NET_WM_PID).
+    std::vector<std::string> WindowTitles(pid_t pid) const;
+
+private:
+    QProcess server_;
+    std::string display_;
+};
+
+} // namespace wexen::settings::testing
