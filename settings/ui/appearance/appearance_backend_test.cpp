@@ -32,26 +32,37 @@ protected:
         client.Dispose();
     }
 
+    QApplication& application = Application(); // before any widget
     test_files::TemporaryFolder temporary{"wexen-appearance"};
     fs::path folder = temporary.Path();
     BackendClient client{std::string(WEXEN_OUT_DIR) + "/wexen", std::chrono::seconds(60)};
+    // Starts the backend on a document with `toml` and shows the card on it.
+    FontSelectionControl& ShowCard(const std::string& toml) {
+        const fs::path config = folder / "terminal.wexen.toml";
+        std::ofstream(config) << toml;
+        window.snapshot = RunTask(client.StartAsync(config.string(), false));
+        window.customize = [this](AppearanceHost& host) {
+            host.FontCatalogAsync = [this] { return client.FontCatalogAsync(); };
+            host.FontPreviewAsync = [this](FontPreviewInput input) {
+                ++previewsAsked;
+                return client.FontPreviewAsync(std::move(input));
+            };
+        };
+        window.MakeCard();
+        FontSelectionControl& fonts = window.card->Fonts();
+        (new QVBoxLayout(&card))->addWidget(fonts.View());
+        card.resize(800, 900);
+        card.show();
+        return fonts;
+    }
+
     FakeWindow window;
+    QWidget card;
+    int previewsAsked = 0;
 };
 
 TEST_F(AppearanceOnTheBackend, ShowsTheCatalogAndADecodedPreview) {
-    const fs::path config = folder / "terminal.wexen.toml";
-    std::ofstream(config) << "[terminal]\nfont_family = \"DejaVu Sans Mono\"\nfont_size = 15\n";
-    window.snapshot = RunTask(client.StartAsync(config.string(), false));
-    window.customize = [this](AppearanceHost& host) {
-        host.FontCatalogAsync = [this] { return client.FontCatalogAsync(); };
-        host.FontPreviewAsync = [this](FontPreviewInput input) { return client.FontPreviewAsync(std::move(input)); };
-    };
-    window.MakeCard();
-    FontSelectionControl& fonts = window.card->Fonts();
-    QWidget card;
-    (new QVBoxLayout(&card))->addWidget(fonts.View());
-    card.resize(800, 900);
-    card.show();
+    FontSelectionControl& fonts = ShowCard("[terminal]\nfont_family = \"DejaVu Sans Mono\"\nfont_size = 15\n");
     QWidget previewRow;
     auto* layout = new QVBoxLayout(&previewRow);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -88,6 +99,32 @@ TEST_F(AppearanceOnTheBackend, ShowsTheCatalogAndADecodedPreview) {
     fonts.FamilyFlyout()->hide();
     window.Drain();
     window.card.reset(); // before the widgets that hold its elements
+}
+
+TEST_F(AppearanceOnTheBackend, ASaveWhileThumbnailsLoadSucceedsAndTheClientStaysWell) {
+    FontSelectionControl& fonts = ShowCard("[terminal]\nfont_size = 15\n");
+    fonts.OpenFamilyFlyout();
+    ASSERT_TRUE(WaitUntil([&] { return fonts.Catalog().has_value(); }, std::chrono::seconds(90)));
+    ASSERT_TRUE(WaitUntil([&] { return previewsAsked > 0; }, std::chrono::seconds(90)));
+
+    // A save while the thumbnails are fetched goes through the same client.
+    FieldOf(*window.snapshot, "terminal.font_size")->Input = "16";
+    const auto saved = RunTask(client.SaveAsync(*window.snapshot));
+    EXPECT_EQ(FieldOf(*saved, "terminal.font_size")->Input, "16");
+
+    auto* list = fonts.View()->findChild<QListWidget*>("FontFamilies");
+    ASSERT_TRUE(WaitUntil([&] { return !fonts.ThumbnailsPending(); }, std::chrono::seconds(90)));
+    for (int i = 0; i < list->count(); ++i)
+        if (list->visualItemRect(list->item(i)).intersects(list->viewport()->rect()))
+            EXPECT_FALSE(list->itemWidget(list->item(i))->findChild<QLabel*>("FontThumbnail")->pixmap().isNull())
+                << i;
+    EXPECT_LE(previewsAsked, list->count());
+    EXPECT_TRUE(window.errors.empty()) << window.errors.front();
+    EXPECT_TRUE(window.logged.empty()) << window.logged.front();
+    EXPECT_FALSE(client.Faulted());
+    fonts.FamilyFlyout()->hide();
+    window.Drain();
+    window.card.reset();
 }
 
 } // namespace

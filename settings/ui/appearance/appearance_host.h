@@ -29,6 +29,8 @@ struct AppearanceHost {
     std::function<void(SettingsField& field, NullableText input)> UpdateField;
     // Logs and shows an operational error in the notice bar.
     std::function<void(std::exception_ptr error)> ShowError;
+    // Only logs an error (a row's thumbnail that failed). May be empty.
+    std::function<void(std::exception_ptr error)> LogError;
     // Whether an error is one that is shown to the user instead of escaping.
     std::function<bool(std::exception_ptr error)> IsOperationalError;
     // The application's handler of errors that nothing handled.

@@ -211,6 +211,7 @@ public:
         };
         host.UpdateField = [this](SettingsField& field, NullableText input) { UpdateField(field, std::move(input)); };
         host.ShowError = [this](std::exception_ptr error) { ShowError(error); };
+        host.LogError = [this](std::exception_ptr error) { logged.push_back(MessageOf(error)); };
         host.IsOperationalError = IsOperational;
         host.ReportUnhandledError = [this](std::exception_ptr error) { unhandled.push_back(MessageOf(error)); };
         host.ApplyStyle = [this](QWidget& widget, std::string_view key) {
@@ -264,7 +265,8 @@ public:
     std::shared_ptr<FakeFonts> fonts;
     std::unique_ptr<AppearanceCard> card;
     std::vector<Write> writes;
-    std::vector<std::string> errors;
+    std::vector<std::string> errors; // shown
+    std::vector<std::string> logged; // only logged
     std::vector<std::string> unhandled;
     int styled = 0;
     bool plainEditors = false; // empty widgets instead of the numeric editors

@@ -1,47 +1,25 @@
 // FontSelectionControl: the preview half. One preview pass at a time, started
 // by the debounce timer; a pass takes another cycle while the draft changed
 // during the last one. Rendered images are cached by request key, shared with
-// the family thumbnails.
+// the family thumbnails (family_thumbnails.cpp).
 #include "settings/ui/appearance/font_selection_control.h"
 
 #include "settings/backend/errors.h"
 #include "settings/ui/appearance/appearance_widgets.h"
 #include "settings/ui/appearance/font_texts.h"
 #include "settings/ui/appearance/preview_parameters.h"
+#include "settings/ui/appearance/preview_picture.h"
 #include "settings/ui/controls/plain_text.h"
 
-#include <QByteArray>
 #include <QFrame>
 #include <QLabel>
 #include <QPalette>
-
-#include <qcoro/qcorotimer.h>
-
-#include <chrono>
 
 namespace wexen::settings {
 
 namespace {
 
-constexpr std::int32_t kMaximumImageWidth = 4000;
-constexpr std::int32_t kMaximumImageHeight = 1600;
-constexpr std::size_t kMaximumPngText = 33'554'432; // 32 Mi characters of base64
-
 QString ToQ(const std::string& text) { return QString::fromStdString(text); }
-
-// The picture of a rendered image. The backend's base64 text and PNG bytes
-// are checked here: what does not decode is invalid data, shown like any
-// other failed render.
-QPixmap Decode(const NullableText& png) {
-    const QByteArray text = QByteArray::fromStdString(png.value_or(""));
-    auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        throw InvalidDataError("The backend returned a font preview that is not valid base64.");
-    QPixmap pixmap;
-    if (!pixmap.loadFromData(*decoded, "PNG"))
-        throw InvalidDataError("The backend returned a font preview that is not a PNG image.");
-    return pixmap;
-}
 
 QColor ColorOf(const Int32Array& rgb) {
     return rgb.size() == 3 ? QColor(rgb[0], rgb[1], rgb[2]) : QColor(Qt::black);
@@ -71,6 +49,14 @@ QCoro::Task<> FontSelectionControl::PreviewAsync() {
             rerun_ = false;
             const std::int32_t generation = previewGeneration_;
             const auto stale = [&] { return !self || disposed_ || !active_ || previewGeneration_ != generation; };
+            if (!FindDraftTheme(*snapshot_)) {
+                // The theme chooser has reported the theme without a preview
+                // once; each pass only says that nothing can be drawn.
+                previewImage_->clear();
+                shownKey_.reset();
+                ShowPreviewText(QStringLiteral("Font preview could not be rendered."));
+                continue;
+            }
             const std::optional<FontPreviewInput> parameters = Parameters();
             if (!parameters) {
                 previewImage_->clear();
@@ -83,15 +69,12 @@ QCoro::Task<> FontSelectionControl::PreviewAsync() {
                 continue;
             summaryBlock_->setText(QStringLiteral("Rendering font preview..."));
             summaryBlock_->setAccessibleName(summaryBlock_->text());
-            FontPreviewImage image = co_await RenderAsync(*parameters);
+            RenderedPreview rendered = co_await RenderAsync(*parameters);
             if (!self)
                 co_return;
             if (stale())
-                continue; // dropped before it is decoded
-            QPixmap pixmap = Decode(image.Png);
-            if (stale())
-                continue;
-            ShowPreview(*parameters, key, image, std::move(pixmap));
+                continue; // dropped before it is shown
+            ShowPreview(*parameters, key, rendered);
         } while (rerun_ && !disposed_ && active_);
     } catch (...) {
         failure = std::current_exception();
@@ -108,6 +91,10 @@ QCoro::Task<> FontSelectionControl::PreviewAsync() {
     shownKey_.reset();
     previewImage_->clear();
     ShowPreviewText(QStringLiteral("Font preview could not be rendered."));
+    // A newer draft that waited for this cycle gets a pass of its own; the
+    // failed draft is not asked for again until it changes.
+    if (rerun_ && active_)
+        debounceTimer_.start();
     if (host_.ShowError)
         host_.ShowError(failure);
 }
@@ -122,35 +109,29 @@ void FontSelectionControl::ShowPreviewText(const QString& text) {
     previewDescription_.clear();
 }
 
-QCoro::Task<FontPreviewImage> FontSelectionControl::RenderAsync(FontPreviewInput parameters) {
+QCoro::Task<RenderedPreview> FontSelectionControl::RenderAsync(FontPreviewInput parameters) {
     const std::string key = PreviewKey(parameters);
-    if (const auto cached = cache_.find(key); cached != cache_.end()) {
-        // A copy of its own: co_return would move from the cached image.
-        FontPreviewImage image = cached->second;
-        co_return image;
+    if (const FontPreviewImage* cached = cache_.Find(key)) {
+        RenderedPreview rendered{*cached, DecodePreviewPicture(*cached)};
+        co_return rendered;
     }
     QPointer<FontSelectionControl> self(this);
     auto task = host_.FontPreviewAsync(std::move(parameters));
     FontPreviewImage image = co_await std::move(task);
-    if (image.Width < 1 || image.Width > kMaximumImageWidth || image.Height < 1 ||
-        image.Height > kMaximumImageHeight || (image.Png && image.Png->size() > kMaximumPngText))
-        throw InvalidDataError("The backend returned an oversized font preview.");
-    if (self && !disposed_) {
-        if (cache_.emplace(key, image).second)
-            cacheOrder_.push_back(key);
-        while (cacheOrder_.size() > kCacheCapacity) {
-            cache_.erase(cacheOrder_.front());
-            cacheOrder_.pop_front();
-        }
-    }
-    co_return image;
+    // Decoded before it is kept: what does not decode is asked for again.
+    QImage picture = DecodePreviewPicture(image);
+    if (self && !disposed_)
+        cache_.Add(key, image);
+    co_return RenderedPreview{std::move(image), std::move(picture)};
 }
 
 void FontSelectionControl::ShowPreview(const FontPreviewInput& parameters, const std::string& key,
-                                       const FontPreviewImage& image, QPixmap pixmap) {
+                                       const RenderedPreview& rendered) {
+    const FontPreviewImage& image = rendered.image;
+    QPixmap pixmap = QPixmap::fromImage(rendered.picture);
     pixmap.setDevicePixelRatio(parameters.Scale);
     previewImage_->setPixmap(pixmap);
-    previewImage_->SetLogicalHeight(static_cast<float>(image.Height) / parameters.Scale);
+    previewImage_->SetLogicalHeight(static_cast<float>(rendered.picture.height()) / parameters.Scale);
     previewFrame_->setAutoFillBackground(true);
     QPalette palette = previewFrame_->palette();
     palette.setColor(QPalette::Window, ColorOf(parameters.Background.value_or(Int32Array{})));
@@ -187,36 +168,6 @@ void FontSelectionControl::RefreshNotice() {
     const QString name = ToQ(previewDescription_ + " " + notice);
     summaryBlock_->setAccessibleName(name);
     previewImage_->setAccessibleName(name);
-}
-
-QCoro::Task<> FontSelectionControl::ThumbnailAsync(std::size_t catalogIndex, QPointer<QLabel> image) {
-    QPointer<FontSelectionControl> self(this);
-    co_await QCoro::sleepFor(std::chrono::milliseconds(100));
-    const auto unloaded = [&] { return !self || disposed_ || !image || !image->isVisible(); };
-    if (unloaded() || !catalog_ || catalogIndex >= catalog_->size())
-        co_return;
-    const auto isOperational = host_.IsOperationalError;
-    const FontPreviewInput parameters =
-        ThumbnailParameters((*catalog_)[catalogIndex].Family.value_or(""), PreviewScale(WindowScale(view_)));
-    std::exception_ptr failure;
-    try {
-        FontPreviewImage thumbnail = co_await RenderAsync(parameters);
-        if (unloaded())
-            co_return;
-        QPixmap pixmap = Decode(thumbnail.Png);
-        const qreal ratio = image->devicePixelRatioF();
-        pixmap = pixmap.scaled(QSize(160, 29) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        pixmap.setDevicePixelRatio(ratio);
-        image->setPixmap(pixmap);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure)
-        co_return;
-    if (!isOperational || !isOperational(failure))
-        std::rethrow_exception(failure);
-    if (self && !disposed_ && host_.ShowError)
-        host_.ShowError(failure);
 }
 
 } // namespace wexen::settings

@@ -5,12 +5,16 @@
 
 #include "settings/ui/appearance/appearance_test_support.h"
 #include "settings/ui/appearance/preview_parameters.h"
+#include "settings/ui/appearance/theme_preview_control.h"
 #include "settings/ui/editors/flyout.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
+
+#include <map>
 
 namespace wexen::settings::testing {
 namespace {
@@ -185,6 +189,52 @@ TEST_F(FontPreview, AChangeWhileTheBackendRendersShowsOnlyTheNewDraft) {
     EXPECT_EQ(Summary()->text(), "Wexen Light; Bundled (JetBrains Mono) - 16 px, 20 px line height");
 }
 
+TEST_F(FontPreview, AFailureWithANewerDraftWaitingPreviewsTheNewerDraft) {
+    Start();
+    ASSERT_TRUE(WaitForShown());
+    window.fonts->render = [](const FontPreviewInput& input) -> FontPreviewImage {
+        if (input.FontSize == 15.0f)
+            throw BackendException("The renderer is unavailable.");
+        return FontPreviewImage(input.Family, true, input.Weight, input.Width, 40, false,
+                                PngBase64(input.Width, 40));
+    };
+    window.fonts->holdPreviews = true;
+    Set("terminal.font_size", "15");
+    ASSERT_TRUE(WaitUntil([&] { return Requests() == 2; }));
+    Set("terminal.font_size", "16"); // waits for the failing cycle
+    RunFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(Requests(), 2u);
+    window.fonts->holdPreviews = false;
+    ASSERT_TRUE(WaitUntil([&] { return Requests() == 3 && fonts->ShownKey() && !fonts->Running(); }));
+    EXPECT_EQ(window.fonts->previewRequests[2].FontSize, 16.0f);
+    EXPECT_EQ(Summary()->text(), "Wexen Light; Bundled (JetBrains Mono) - 16 px, 20 px line height");
+    EXPECT_EQ(window.errors, std::vector<std::string>{"The renderer is unavailable."});
+
+    // A failure with nothing newer waiting is not asked for again.
+    Set("terminal.font_size", "15");
+    ASSERT_TRUE(WaitForSummary(QStringLiteral("Font preview could not be rendered.")));
+    RunFor(std::chrono::milliseconds(400));
+    EXPECT_EQ(Requests(), 4u);
+}
+
+TEST_F(FontPreview, AThemeWithoutAPreviewDrawsNothingAndIsReportedOnce) {
+    FieldOf(*window.snapshot, "terminal.theme")->Input = "retired-theme";
+    Start();
+    ASSERT_TRUE(WaitForSummary(QStringLiteral("Font preview could not be rendered.")));
+    Set("terminal.font_size", "15"); // every pass says so again, without a report
+    RunFor(std::chrono::milliseconds(300));
+    ASSERT_TRUE(WaitForSummary(QStringLiteral("Font preview could not be rendered.")));
+    EXPECT_EQ(Requests(), 0u);
+    EXPECT_EQ(window.errors, std::vector<std::string>{"No preview exists for theme retired-theme."});
+
+    // Choosing a theme writes the draft and previews it.
+    window.card->Theme().ThemeBox()->setCurrentIndex(0);
+    ASSERT_TRUE(WaitForShown());
+    EXPECT_EQ(FieldOf(*window.snapshot, "terminal.theme")->Input, "wexen-dark");
+    EXPECT_EQ(Summary()->text(), "Wexen Dark; Bundled (JetBrains Mono) - 15 px, 20 px line height");
+    EXPECT_EQ(window.errors.size(), 1u);
+}
+
 TEST_F(FontPreview, NoticesForAnotherFaceAnotherWeightAndCropping) {
     window.fonts->render = [](const FontPreviewInput& input) {
         return FontPreviewImage("JetBrains Mono", input.Family == "JetBrains Mono", 700, input.Width, 100, false,
@@ -255,9 +305,52 @@ TEST_F(FontPreview, FailedRendersAreShownAndReported) {
         EXPECT_FALSE(fonts->ShownKey());
         EXPECT_FALSE(Notice()->isVisible());
         EXPECT_EQ(Summary()->toolTip(), "Font preview could not be rendered.");
-        if (message.find("oversized") != std::string::npos) {
-            EXPECT_EQ(fonts->CacheSize(), 0u);
-        }
+        EXPECT_EQ(fonts->CacheSize(), 0u);
+        window.Drain();
+        window.card.reset();
+    }
+}
+
+TEST_F(FontPreview, ARenderThatDoesNotDecodeIsNotKeptAndIsAskedForAgain) {
+    // Each image is bad the first time the draft asks for it, good afterwards.
+    const std::pair<const char*, std::function<FontPreviewImage(const FontPreviewInput&, int, int)>> cases[] = {
+        {"not base64", [](const FontPreviewInput& in, int w, int h) {
+             return FontPreviewImage(in.Family, true, in.Weight, w, h, false, "not base64!");
+         }},
+        {"not a PNG", [](const FontPreviewInput& in, int w, int h) {
+             return FontPreviewImage(in.Family, true, in.Weight, w, h, false, "AAAA");
+         }},
+        {"a real 4001 pixels wide PNG stated at the asked size", [](const FontPreviewInput& in, int w, int h) {
+             return FontPreviewImage(in.Family, true, in.Weight, w, h, false, PngBase64(4001, 20));
+         }},
+        {"a PNG of another size than stated", [](const FontPreviewInput& in, int w, int h) {
+             return FontPreviewImage(in.Family, true, in.Weight, w, h, false, PngBase64(w, h + 10));
+         }},
+    };
+    for (const auto& [what, bad] : cases) {
+        window.errors.clear();
+        window.fonts->previewRequests.clear();
+        auto asked = std::make_shared<std::map<std::string, int>>();
+        window.fonts->render = [asked, bad](const FontPreviewInput& input) {
+            const int width = static_cast<int>(input.Width * input.Scale);
+            const int height = static_cast<int>(40 * input.Scale);
+            if ((*asked)[PreviewKey(input)]++ == 0)
+                return bad(input, width, height);
+            return FontPreviewImage(input.Family, true, input.Weight, width, height, false,
+                                    PngBase64(width, height));
+        };
+        Start();
+        ASSERT_TRUE(WaitForSummary(QStringLiteral("Font preview could not be rendered."))) << what;
+        ASSERT_EQ(window.errors.size(), 1u) << what;
+        EXPECT_EQ(fonts->CacheSize(), 0u) << what;
+        // Another draft and back: the first one is asked for again, and shown.
+        Set("terminal.font_size", "15");
+        ASSERT_TRUE(WaitUntil([&] { return Requests() == 2 && !fonts->Running(); })) << what;
+        Set("terminal.font_size", "14");
+        ASSERT_TRUE(WaitUntil([&] { return Requests() == 3 && fonts->ShownKey() && !fonts->Running(); })) << what;
+        EXPECT_EQ(PreviewKey(window.fonts->previewRequests[2]), PreviewKey(window.fonts->previewRequests[0]));
+        EXPECT_EQ(Summary()->text(), "Wexen Light; Bundled (JetBrains Mono) - 14 px, 20 px line height") << what;
+        EXPECT_EQ(fonts->ImageHeight(), 40.0f) << what;
         window.Drain();
         window.card.reset();
     }
@@ -280,7 +373,7 @@ TEST_F(FontPreview, TheCacheKeepsTheLatestSixtyFourRenders) {
     EXPECT_EQ(Requests(), before + 65);
     // A cache hit hands out a copy and keeps the image.
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(RunTask(fonts->RenderAsync(ThumbnailParameters("Family 1", 1))).Png,
+        EXPECT_EQ(RunTask(fonts->RenderAsync(ThumbnailParameters("Family 1", 1))).image.Png,
                   window.fonts->render(ThumbnailParameters("Family 1", 1)).Png);
     EXPECT_EQ(Requests(), before + 65);
     (void)RunTask(fonts->RenderAsync(ThumbnailParameters("Family 0", 1)));

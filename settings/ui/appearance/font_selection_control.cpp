@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace wexen::settings {
@@ -149,6 +150,7 @@ FontSelectionControl::FontSelectionControl(std::shared_ptr<SettingsSnapshot> sna
 
     QWidget* weightEditor = host_.CreateNumericInput(FieldPtr("font_weight"));
     weightEditor->setObjectName(QStringLiteral("terminal.font_weight.Editor"));
+    exactWeightBox_ = weightEditor->findChild<QLineEdit*>(QStringLiteral("terminal.font_weight"));
     auto* exactWeight = new Expander(QStringLiteral("Exact weight"), weightEditor);
     exactWeight->setObjectName(QStringLiteral("FontExactWeight"));
     layout->addWidget(exactWeight);
@@ -223,6 +225,8 @@ FontSelectionControl::FontSelectionControl(std::shared_ptr<SettingsSnapshot> sna
 
     debounceTimer_.setSingleShot(true);
     debounceTimer_.setInterval(kPreviewDebounceMs);
+    thumbnailTimer_.setSingleShot(true);
+    thumbnailTimer_.setInterval(kThumbnailDelayMs);
 
     view_ = view.release();
     previewGrid_ = preview.release();
@@ -232,6 +236,8 @@ FontSelectionControl::FontSelectionControl(std::shared_ptr<SettingsSnapshot> sna
         debounceTimer_.stop();
         Launch(PreviewAsync());
     });
+    connect(&thumbnailTimer_, &QTimer::timeout, this, [this] { Handle([this] { QueueShownThumbnails(); }); });
+    connect(familyList_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ScheduleThumbnails(); });
     connect(familyButton_, &QPushButton::clicked, this, [this] { Handle([this] { OpenFamilyFlyout(); }); });
     connect(familySearchBox_, &QLineEdit::textChanged, this, [this] { Handle([this] { Filter(); }); });
     connect(familyList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
@@ -254,6 +260,8 @@ FontSelectionControl::FontSelectionControl(std::shared_ptr<SettingsSnapshot> sna
         Handle([this, index] { ChooseWeight(index); });
     });
     familyList_->installEventFilter(this);
+    familyList_->viewport()->installEventFilter(this);
+    familyFlyout_->installEventFilter(this);
     previewGrid_->installEventFilter(this);
     previewFrame_->installEventFilter(this);
 
@@ -305,9 +313,10 @@ void FontSelectionControl::Dispose() {
         return;
     disposed_ = true;
     debounceTimer_.stop();
+    thumbnailTimer_.stop();
+    thumbnailQueue_.clear();
     WatchRoot(nullptr);
-    cache_.clear();
-    cacheOrder_.clear();
+    cache_.Clear();
     ++previewGeneration_;
 }
 
@@ -363,10 +372,9 @@ bool FontSelectionControl::eventFilter(QObject* watched, QEvent* event) {
             Handle([this, &handled] { handled = ChooseFocusedRow(); });
             return handled;
         }
-    } else if (event->type() == QEvent::Show && watched->property("fontRow").isValid()) {
-        // A family row's image was loaded: its thumbnail follows.
-        const auto index = watched->property("fontRow").toULongLong();
-        Launch(ThumbnailAsync(index, QPointer<QLabel>(static_cast<QLabel*>(watched))));
+    } else if ((watched == familyFlyout_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) ||
+               (watched == familyList_->viewport() && event->type() == QEvent::Resize)) {
+        ScheduleThumbnails(); // other rows are shown now
     }
     return false;
 }
@@ -405,7 +413,8 @@ QCoro::Task<> FontSelectionControl::CatalogAsync() {
         std::rethrow_exception(failure);
     matchCountBlock_->setText(QStringLiteral("Font discovery failed. Retry or enter a family name."));
     retryButton_->show();
-    if (host_.ShowError)
+    // Every later wait for this request repeats the text, not the report.
+    if (request->TakeFailureReport() && host_.ShowError)
         host_.ShowError(failure);
 }
 
@@ -430,6 +439,7 @@ void FontSelectionControl::Filter() {
             AddFamilyRow(i);
         }
     matchCountBlock_->setText(ToQ(MatchCountText(matches)));
+    ScheduleThumbnails();
 }
 
 void FontSelectionControl::AddFamilyRow(std::size_t catalogIndex) {
@@ -452,8 +462,6 @@ void FontSelectionControl::AddFamilyRow(std::size_t catalogIndex) {
     image->setFixedSize(160, 29);
     image->setAlignment(Qt::AlignCenter);
     image->setAttribute(Qt::WA_TransparentForMouseEvents);
-    image->setProperty("fontRow", static_cast<qulonglong>(catalogIndex));
-    image->installEventFilter(this);
     rowLayout->addWidget(image);
     item->setSizeHint(QSize(0, 37));
     familyList_->addItem(item);
@@ -561,9 +569,19 @@ void FontSelectionControl::ChooseWeight(int index) {
         [this, weight] {
             if (disposed_)
                 return;
-            Handle([this, weight] { host_.UpdateField(Field("font_weight"), std::to_string(weight)); });
+            Handle([this, weight] { WriteWeight(std::to_string(weight)); });
         },
         Qt::QueuedConnection);
+}
+
+void FontSelectionControl::WriteWeight(const std::string& weight) {
+    // Through the exact weight editor when it differs, so that its text and
+    // slider show the chosen weight; its change is the one write.
+    const QString text = ToQ(weight);
+    if (exactWeightBox_ && exactWeightBox_->text() != text)
+        exactWeightBox_->setText(text);
+    else
+        host_.UpdateField(Field("font_weight"), weight);
 }
 
 void FontSelectionControl::MarkPreviewStale() {

@@ -11,7 +11,9 @@
 
 #include "settings/backend/records.h"
 #include "settings/ui/appearance/appearance_host.h"
+#include "settings/ui/appearance/preview_cache.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
@@ -22,7 +24,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,10 +45,18 @@ class PreviewImage;
 class SharedCatalog;
 class ThemePreviewControl;
 
+// A rendered image and its decoded picture.
+struct RenderedPreview {
+    FontPreviewImage image;
+    QImage picture;
+};
+
 class FontSelectionControl : public QObject {
 public:
     static constexpr int kPreviewDebounceMs = 160;
+    static constexpr int kThumbnailDelayMs = 100;
     static constexpr std::size_t kCacheCapacity = 64;
+    static constexpr std::size_t kCacheBudget = 64 * 1024 * 1024; // bytes of base64 text
 
     // Builds the elements (InvalidOperationError for a missing field), and
     // refreshes once; the preview waits for Activate.
@@ -74,24 +83,28 @@ public:
     bool Disposed() const { return disposed_; }
     bool Running() const { return running_; }
     const std::optional<std::vector<FontFamilyInfo>>& Catalog() const { return catalog_; }
-    std::size_t CacheSize() const { return cache_.size(); }
-    bool Cached(const std::string& key) const { return cache_.contains(key); }
+    std::size_t CacheSize() const { return cache_.Size(); }
+    bool Cached(const std::string& key) const { return cache_.Find(key) != nullptr; }
     const std::optional<std::string>& ShownKey() const { return shownKey_; }
     const std::string& PreviewDescription() const { return previewDescription_; }
     float ImageHeight() const;
     Flyout* FamilyFlyout() const { return familyFlyout_; }
     QTimer& DebounceTimer() { return debounceTimer_; }
+    // Rows are about to be queued, wait in the queue or one is fetched.
+    bool ThumbnailsPending() const {
+        return thumbnailTimer_.isActive() || fetchingThumbnail_ || !thumbnailQueue_.empty();
+    }
 
     // What a click on the family button does.
     void OpenFamilyFlyout();
     // A rendered image for the parameters: from the cache, else from the
-    // backend (checked for size, then cached). Used by the preview and the
-    // family thumbnails.
-    QCoro::Task<FontPreviewImage> RenderAsync(FontPreviewInput parameters);
+    // backend (decoded and checked, then cached). Used by the preview and
+    // the family thumbnails.
+    QCoro::Task<RenderedPreview> RenderAsync(FontPreviewInput parameters);
 
     // Loading, unloading and size changes of the preview, size changes of
-    // its window, keys on the family list and the rows' images loading.
-    // True when a key was taken.
+    // its window, keys on the family list, and the flyout or the list's
+    // viewport changing which rows are shown. True when a key was taken.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -105,16 +118,33 @@ private:
     void AddFamilyRow(std::size_t catalogIndex);
     void Choose(const std::string& name);
     void ChooseWeight(int index);
+    // Stores a weight chosen from the list as the draft input.
+    void WriteWeight(const std::string& weight);
     bool ChooseFocusedRow();
     void MarkPreviewStale();
 
     QCoro::Task<> PreviewAsync();
     std::optional<FontPreviewInput> Parameters() const;
-    void ShowPreview(const FontPreviewInput& parameters, const std::string& key, const FontPreviewImage& image,
-                     QPixmap pixmap);
+    void ShowPreview(const FontPreviewInput& parameters, const std::string& key, const RenderedPreview& rendered);
     void ShowPreviewText(const QString& text);
     void RefreshNotice();
-    QCoro::Task<> ThumbnailAsync(std::size_t catalogIndex, QPointer<QLabel> image);
+
+    // A row of the family list and the image that shows its thumbnail.
+    struct ThumbnailRow {
+        int listRow;
+        std::size_t catalogIndex;
+        QPointer<QLabel> image;
+    };
+    ThumbnailRow ThumbnailRowAt(int listRow) const;
+    // The flyout is open and the row (still the one of its image) meets the
+    // list's viewport.
+    bool ThumbnailShown(const ThumbnailRow& row) const;
+    // The shown rows are queued 100 ms after the last call.
+    void ScheduleThumbnails();
+    void QueueShownThumbnails();
+    void DropHiddenThumbnails();
+    QCoro::Task<> FetchThumbnailsAsync();
+    QCoro::Task<> ThumbnailAsync(ThumbnailRow row);
 
     void WatchRoot(QWidget* root);
     std::optional<double> WindowScale(const QWidget* widget) const;
@@ -141,8 +171,7 @@ private:
 
     // Preview
     QTimer debounceTimer_;
-    std::map<std::string, FontPreviewImage> cache_;
-    std::deque<std::string> cacheOrder_;
+    PreviewCache cache_{kCacheCapacity, kCacheBudget};
     std::optional<std::string> shownKey_;
     std::string summaryText_;
     std::string previewDescription_;
@@ -151,6 +180,11 @@ private:
     bool rerun_ = false;
     bool clipped_ = false;
     int lastPreviewWidth_ = -1;
+
+    // Family thumbnails
+    QTimer thumbnailTimer_;
+    std::deque<ThumbnailRow> thumbnailQueue_;
+    bool fetchingThumbnail_ = false;
 
     // Elements
     QPointer<QWidget> view_;
@@ -165,6 +199,7 @@ private:
     QPushButton* useTypedButton_ = nullptr;
     QPushButton* retryButton_ = nullptr;
     QComboBox* weightBox_ = nullptr;
+    QPointer<QLineEdit> exactWeightBox_; // the exact weight editor's text box, when it has one
     QPointer<QWidget> previewGrid_;
     QFrame* previewFrame_ = nullptr;
     PreviewImage* previewImage_ = nullptr;

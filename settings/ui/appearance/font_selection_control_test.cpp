@@ -14,6 +14,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -193,35 +194,64 @@ TEST_F(FontSelection, ChoosingAFamilyByClickKeyOrTypedName) {
     EXPECT_EQ(Find<QLabel>("FontFamilyLabel")->text(), "Cascadia Code");
 }
 
-TEST_F(FontSelection, AnInvalidCatalogIsReportedOnEveryAttemptAndRetriedOnRequest) {
+TEST_F(FontSelection, AFailedCatalogIsReportedOncePerRequestAndRetriedOnRequest) {
     window.fonts->catalog = [] {
         auto catalog = SampleCatalog();
         catalog[0].Label = "Bundled (JetBrains Mono) ";
         return catalog;
     };
     const std::string invalid = "The backend returned an invalid font catalog.";
+    const QString failed = QStringLiteral("Font discovery failed. Retry or enter a family name.");
     fonts->OpenFamilyFlyout();
     ASSERT_TRUE(WaitUntil([&] { return window.errors.size() == 1; }));
     EXPECT_EQ(window.errors[0], invalid);
-    EXPECT_EQ(MatchCount(), "Font discovery failed. Retry or enter a family name.");
+    EXPECT_EQ(MatchCount(), failed);
     EXPECT_TRUE(Find<QPushButton>("RetryFonts")->isVisible());
     // Without a catalog the weight list holds only the custom item and is off.
     EXPECT_FALSE(Weights()->isEnabled());
     EXPECT_EQ(Weights()->count(), 1);
 
+    // Every later wait for the same request shows the failure again without
+    // a new report: the flyout opened again, the preview shown and hidden
+    // (a section round trip), typing in the search box.
     fonts->FamilyFlyout()->hide();
     fonts->OpenFamilyFlyout();
+    QWidget previewRow;
+    (new QVBoxLayout(&previewRow))->addWidget(fonts->PreviewGrid());
+    for (int i = 0; i < 2; ++i) {
+        fonts->Activate();
+        previewRow.show();
+        RunFor(std::chrono::milliseconds(30));
+        fonts->Deactivate();
+        previewRow.hide();
+    }
+    for (const char* text : {"f", "fo", "fon", "font"})
+        Find<QLineEdit>("FontSearch")->setText(QString::fromLatin1(text));
+    RunFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(MatchCount(), failed);
+    EXPECT_EQ(window.errors.size(), 1u);
+    EXPECT_EQ(window.fonts->catalogRequests, 1);
+
+    // Retry is a new request, and its failure is reported once.
+    Find<QPushButton>("RetryFonts")->click();
     ASSERT_TRUE(WaitUntil([&] { return window.errors.size() == 2; }));
     EXPECT_EQ(window.errors[1], invalid);
-    EXPECT_EQ(window.fonts->catalogRequests, 1);
+    EXPECT_EQ(window.fonts->catalogRequests, 2);
+    fonts->FamilyFlyout()->hide();
+    fonts->OpenFamilyFlyout();
+    RunFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(window.errors.size(), 2u);
 
     window.fonts->catalog = [] { return SampleCatalog(); };
     Find<QPushButton>("RetryFonts")->click();
     ASSERT_TRUE(WaitUntil([&] { return fonts->Catalog().has_value(); }));
-    EXPECT_EQ(window.fonts->catalogRequests, 2);
+    EXPECT_EQ(window.fonts->catalogRequests, 3);
     EXPECT_FALSE(Find<QPushButton>("RetryFonts")->isVisible());
     EXPECT_EQ(window.errors.size(), 2u);
     EXPECT_TRUE(Weights()->isEnabled());
+    fonts->FamilyFlyout()->hide();
+    previewRow.layout()->removeWidget(fonts->PreviewGrid());
+    fonts->PreviewGrid()->setParent(nullptr);
 }
 
 TEST_F(FontSelection, AFailedRequestIsReportedWithItsOwnMessage) {
@@ -287,6 +317,41 @@ TEST_F(FontSelection, WeightListFollowsTheFamilyAndTheWeightInput) {
     box->setCurrentIndex(box->count() - 1);
     RunFor(std::chrono::milliseconds(50));
     EXPECT_EQ(Writes("terminal.font_weight"), std::vector<std::string>{"400"});
+}
+
+TEST_F(FontSelection, AWeightChosenFromTheListShowsInTheExactEditor) {
+    // A weight range with a slider, from 100 to 900 in steps of 100.
+    window.card.reset();
+    SettingsFieldList fields;
+    for (const auto& field : *window.snapshot->Fields)
+        fields.push_back(field->Id() == "terminal.font_weight"
+                             ? NumberField("font_weight", "integer", "400", NumericRange(100, 900, 100, true))
+                             : field);
+    window.snapshot = std::make_shared<SettingsSnapshot>(6, "/tmp/t.toml", TextArray{"terminal"}, fields, "terminal",
+                                                         std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                                         Themes());
+    window.MakeCard();
+    fonts = &window.card->Fonts();
+    host.layout()->addWidget(fonts->View());
+    OpenAndLoad();
+    auto* exact = Find<QLineEdit>("terminal.font_weight");
+    auto* slider = Find<QSlider>("terminal.font_weight.Slider");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->value(), 3);
+    QComboBox* box = Weights();
+    ASSERT_EQ(box->itemText(2), "Bold (700)");
+    box->setCurrentIndex(2);
+    ASSERT_TRUE(WaitUntil([&] { return !window.writes.empty(); }));
+    RunFor(std::chrono::milliseconds(20));
+    EXPECT_EQ(Writes("terminal.font_weight"), std::vector<std::string>{"700"});
+    EXPECT_EQ(FieldOf(*window.snapshot, "terminal.font_weight")->Input, "700");
+    EXPECT_EQ(exact->text(), "700");
+    EXPECT_EQ(slider->value(), 6);
+    EXPECT_EQ(box->currentText(), "Bold (700)");
+
+    // And typing in the exact editor moves the list's selection.
+    exact->setText("100");
+    EXPECT_EQ(box->currentText(), "Thin (100)");
 }
 
 TEST_F(FontSelection, FlyoutWidthFollowsTheWindow) {

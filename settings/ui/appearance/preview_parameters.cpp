@@ -32,14 +32,21 @@ SettingsField& AppearanceField(const SettingsSnapshot& snapshot, std::string_vie
     throw InvalidOperationError("The settings backend omitted the " + id + " field.");
 }
 
-const ThemePreview& DraftTheme(const SettingsSnapshot& snapshot) {
+const ThemePreview* FindDraftTheme(const SettingsSnapshot& snapshot) {
     if (!snapshot.ThemePreviews)
         throw InvalidDataError("Theme metadata missing.");
     const NullableText& id = AppearanceField(snapshot, "theme").Input;
     for (const ThemePreview& theme : *snapshot.ThemePreviews)
         if (theme.Id == id)
-            return theme;
-    throw InvalidOperationError("No preview exists for theme " + id.value_or("") + ".");
+            return &theme;
+    return nullptr;
+}
+
+const ThemePreview& DraftTheme(const SettingsSnapshot& snapshot) {
+    if (const ThemePreview* theme = FindDraftTheme(snapshot))
+        return *theme;
+    throw InvalidOperationError("No preview exists for theme " +
+                                AppearanceField(snapshot, "theme").Input.value_or("") + ".");
 }
 
 std::optional<FontPreviewInput> PreviewParameters(const SettingsSnapshot& snapshot, double areaWidth, float scale) {

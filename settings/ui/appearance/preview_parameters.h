@@ -15,8 +15,10 @@ namespace wexen::settings {
 // naming the field when there is none.
 SettingsField& AppearanceField(const SettingsSnapshot& snapshot, std::string_view key);
 
-// The preview of the draft theme: InvalidDataError "Theme metadata missing."
-// without previews, InvalidOperationError when no preview has that id.
+// The preview of the draft theme, or null when no preview has that id;
+// InvalidDataError "Theme metadata missing." without previews.
+const ThemePreview* FindDraftTheme(const SettingsSnapshot& snapshot);
+// The same, with InvalidOperationError when no preview has that id.
 const ThemePreview& DraftTheme(const SettingsSnapshot& snapshot);
 
 // The parameters of the draft's preview for a preview area `areaWidth` wide

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace wexen::settings {
@@ -32,6 +33,9 @@ public:
     // The catalog as received, or nothing after a failure.
     const std::optional<std::vector<FontFamilyInfo>>& Value() const { return value_; }
     std::exception_ptr Error() const { return error_; }
+    // True for the first caller that asks after a failure: each request's
+    // failure is reported once, however many callers await it.
+    bool TakeFailureReport() { return !std::exchange(failureReported_, true); }
 
 signals:
     void Finished();
@@ -42,6 +46,7 @@ private:
     bool done_ = false;
     std::optional<std::vector<FontFamilyInfo>> value_;
     std::exception_ptr error_;
+    bool failureReported_ = false;
 };
 
 } // namespace wexen::settings

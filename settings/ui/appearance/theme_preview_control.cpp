@@ -3,6 +3,7 @@
 #include "settings/backend/errors.h"
 #include "settings/ui/appearance/appearance_widgets.h"
 #include "settings/ui/appearance/font_texts.h"
+#include "settings/ui/appearance/theme_box.h"
 #include "settings/ui/controls/elided_label.h"
 #include "settings/ui/editors/color_input.h"
 
@@ -48,7 +49,10 @@ ThemePreviewControl::ThemePreviewControl(std::shared_ptr<SettingsField> themeFie
     auto* layout = new QVBoxLayout(view.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    auto* box = new QComboBox(view.get());
+    // The closed box pictures the selected theme; its own copy of the
+    // previews, since the view may outlive this control.
+    auto* box = new settings::ThemeBox([previews](int index) { return Thumbnail(previews[static_cast<std::size_t>(index)]); },
+                             view.get());
     auto* rows = new QListWidget(box);
     box->setModel(rows->model());
     box->setView(rows);
@@ -85,11 +89,33 @@ ThemePreviewControl::ThemePreviewControl(std::shared_ptr<SettingsField> themeFie
         if (selected < 0 && preview.Id == themeField->Input)
             selected = static_cast<int>(i);
     }
-    if (selected < 0)
-        throw InvalidDataError("No preview exists for theme " + themeField->Input.value_or("") + ".");
     box->setCurrentIndex(selected);
 
     layout->addWidget(box);
+    // A stored theme that the backend does not preview (renamed or removed)
+    // leaves the box without a selection and says so under it; the rest of
+    // the card stays editable and choosing a theme writes the draft.
+    auto* validation = NewPlainText(QString());
+    validation->setParent(view.get());
+    validation->setWordWrap(true);
+    validation->setObjectName(QStringLiteral("terminal.theme.Validation"));
+    if (applyStyle)
+        applyStyle(*validation, "SettingsValidationTextStyle");
+    validation->hide();
+    layout->addWidget(validation);
+    if (selected < 0) {
+        const std::string unknown = "No preview exists for theme " + themeField->Input.value_or("") + ".";
+        validation->setText(QString::fromStdString(unknown));
+        validation->show();
+        // Reported once, after the form that builds this card has finished.
+        QMetaObject::invokeMethod(
+            this,
+            [this, unknown] {
+                if (reportError_)
+                    reportError_(std::make_exception_ptr(InvalidDataError(unknown)));
+            },
+            Qt::QueuedConnection);
+    }
     note->setWordWrap(true);
     note->setObjectName(QStringLiteral("ThemePreviewOverrides"));
     if (applyStyle)
@@ -99,6 +125,7 @@ ThemePreviewControl::ThemePreviewControl(std::shared_ptr<SettingsField> themeFie
     connect(box, &QComboBox::currentIndexChanged, this, [this](int index) { OnSelectionChanged(index); });
 
     themeBox_ = box;
+    validationLine_ = validation;
     overridesNote_ = note;
     view_ = view.release();
     Refresh();
@@ -122,6 +149,8 @@ void ThemePreviewControl::OnSelectionChanged(int index) {
     if (!tag.isValid() || tag.toInt() < 0 || tag.toInt() >= static_cast<int>(previews_.size()))
         return;
     const std::string id = previews_[static_cast<std::size_t>(tag.toInt())].Id.value_or("");
+    validationLine_->clear();
+    validationLine_->hide();
     try {
         Refresh();
         if (select_)
@@ -159,6 +188,9 @@ QWidget* ThemePreviewControl::Thumbnail(const ThemePreview& preview) {
     QPalette palette = name->palette();
     palette.setColor(QPalette::WindowText, foreground);
     name->setPalette(palette);
+    // And a rule of its own: polished under the application's style sheet,
+    // the label would take the style's text colour instead.
+    name->setStyleSheet(QStringLiteral("color: %1;").arg(foreground.name()));
     row->addWidget(name, 1, Qt::AlignVCenter);
     return outer.release();
 }

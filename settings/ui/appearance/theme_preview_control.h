@@ -1,8 +1,9 @@
 #pragma once
 // The theme chooser of the appearance card: a drop-down whose rows picture
 // each theme (its 16 ANSI colours and its name in its own colours), checked
-// against the theme field's choices, and a note when custom colours of the
-// draft override the theme.
+// against the theme field's choices, a validation line for a draft theme
+// without a preview, and a note when custom colours of the draft override
+// the theme.
 
 #include "settings/backend/records.h"
 
@@ -30,8 +31,10 @@ public:
 
     // Throws InvalidDataError for choices and previews that do not agree
     // (in the order of the checks: choices missing, previews inconsistent,
-    // a preview's metadata, its colours, the draft's theme not found). The
-    // current theme is selected without calling `select`.
+    // a preview's metadata, its colours). The current theme is selected
+    // without calling `select`; a draft theme without a preview selects
+    // nothing, shows "No preview exists for theme <id>." as the validation
+    // line and goes to `reportError` once, from the event loop.
     ThemePreviewControl(std::shared_ptr<SettingsField> themeField, const std::vector<ThemePreview>& previews,
                         SelectHandler select, StyleSetter applyStyle = {}, ErrorReporter reportError = {});
     ~ThemePreviewControl() override;
@@ -40,6 +43,7 @@ public:
     // until a parent takes it.
     QWidget* View() const { return view_; }
     QComboBox* ThemeBox() const { return themeBox_; }
+    QLabel* ValidationLine() const { return validationLine_; }
     QLabel* OverridesNote() const { return overridesNote_; }
 
     // The draft's custom colours, set by the window, then Refresh.
@@ -59,6 +63,7 @@ private:
     ErrorReporter reportError_;
     QPointer<QWidget> view_;
     QComboBox* themeBox_ = nullptr;
+    QLabel* validationLine_ = nullptr;
     QLabel* overridesNote_ = nullptr;
 };
 

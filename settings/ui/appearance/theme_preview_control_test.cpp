@@ -4,21 +4,35 @@
 
 #include "settings/ui/appearance/appearance_test_support.h"
 #include "settings/ui/appearance/appearance_widgets.h"
+#include "settings/ui/appearance/theme_box.h"
+#include "settings/ui/controls/app_resources.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QListWidget>
 
 namespace wexen::settings::testing {
 namespace {
+
+// How many pixels of a widget's picture have this colour.
+int PixelsOf(QWidget& widget, QColor colour) {
+    const QImage image = widget.grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour;
+    return count;
+}
 
 class ThemeChooser : public ::testing::Test {
 public:
     void SetUp() override { Application(); }
 
     std::unique_ptr<ThemePreviewControl> Make() {
-        return std::make_unique<ThemePreviewControl>(field, previews,
-                                                     [this](const std::string& id) { chosen.push_back(id); });
+        return std::make_unique<ThemePreviewControl>(
+            field, previews, [this](const std::string& id) { chosen.push_back(id); }, ThemePreviewControl::StyleSetter(),
+            [this](std::exception_ptr error) { reported.push_back(FakeWindow::MessageOf(error)); });
     }
     std::string Failure() {
         try {
@@ -33,6 +47,7 @@ public:
         TextField("theme", "choice", "wexen-light", TextArray{"wexen-dark", "wexen-light"});
     std::vector<ThemePreview> previews = Themes();
     std::vector<std::string> chosen;
+    std::vector<std::string> reported;
 };
 
 TEST_F(ThemeChooser, RefusesChoicesAndPreviewsThatDisagree) {
@@ -61,8 +76,6 @@ TEST_F(ThemeChooser, RefusesChoicesAndPreviewsThatDisagree) {
         {"bad cursor", [](ThemeChooser& t) { t.previews[0].Cursor = "#GGGGGG"; }, "Invalid RGB color: #GGGGGG."},
         {"bad ANSI colour", [](ThemeChooser& t) { (*t.previews[1].Ansi)[3] = "red"; }, "Invalid RGB color: red."},
         {"bad background", [](ThemeChooser& t) { t.previews[1].Background = "#12345"; }, "Invalid RGB color: #12345."},
-        {"theme differs in case", [](ThemeChooser& t) { t.field->Input = "Wexen-Light"; },
-         "No preview exists for theme Wexen-Light."},
     };
     for (const Case& c : cases) {
         field = TextField("theme", "choice", "wexen-light", TextArray{"wexen-dark", "wexen-light"});
@@ -89,6 +102,69 @@ TEST_F(ThemeChooser, SelectsTheDraftThemeWithoutWritingAndWritesAChoice) {
 
     box->setCurrentIndex(0);
     EXPECT_EQ(chosen, std::vector<std::string>{"wexen-dark"});
+}
+
+TEST_F(ThemeChooser, ADraftThemeWithoutAPreviewSelectsNothingAndSaysSo) {
+    // A renamed theme, and one that differs from a preview id only in case.
+    for (const char* stored : {"retired-theme", "Wexen-Light"}) {
+        field->Input = stored;
+        chosen.clear();
+        reported.clear();
+        auto control = Make();
+        control->View()->show();
+        const std::string message = "No preview exists for theme " + std::string(stored) + ".";
+        EXPECT_EQ(control->ThemeBox()->currentIndex(), -1) << stored;
+        EXPECT_EQ(control->ThemeBox()->count(), 2) << stored;
+        QLabel* validation = control->ValidationLine();
+        EXPECT_EQ(validation->objectName(), "terminal.theme.Validation");
+        EXPECT_TRUE(validation->isVisible()) << stored;
+        EXPECT_EQ(validation->text().toStdString(), message);
+        // Reported once, from the event loop.
+        EXPECT_TRUE(reported.empty());
+        RunFor(std::chrono::milliseconds(20));
+        EXPECT_EQ(reported, std::vector<std::string>{message});
+        EXPECT_TRUE(chosen.empty());
+
+        // Choosing a theme writes it and the line goes.
+        control->ThemeBox()->setCurrentIndex(0);
+        EXPECT_EQ(chosen, std::vector<std::string>{"wexen-dark"});
+        EXPECT_FALSE(validation->isVisible());
+        RunFor(std::chrono::milliseconds(20));
+        EXPECT_EQ(reported.size(), 1u);
+    }
+    // A theme that has its preview shows no line and reports nothing.
+    field->Input = "wexen-light";
+    reported.clear();
+    auto control = Make();
+    control->View()->show();
+    EXPECT_FALSE(control->ValidationLine()->isVisible());
+    RunFor(std::chrono::milliseconds(20));
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(ThemeChooser, TheClosedBoxShowsTheSelectedThemesPicture) {
+    auto control = Make();
+    control->View()->resize(420, 120);
+    control->View()->show();
+    auto* box = static_cast<settings::ThemeBox*>(control->ThemeBox());
+    const auto picture = [&]() { return dynamic_cast<ColorBlock*>(box->SelectedPicture()); };
+    ASSERT_NE(picture(), nullptr);
+    EXPECT_EQ(picture()->Color(), QColor("#EFF1F5"));
+    EXPECT_EQ(picture()->findChild<QLabel*>("ThemeName")->text(), "Wexen Light");
+    EXPECT_TRUE(picture()->isVisible());
+    EXPECT_TRUE(box->rect().contains(picture()->geometry()));
+    EXPECT_GE(box->height(), picture()->sizeHint().height());
+    EXPECT_GT(PixelsOf(*box, QColor("#EFF1F5")), 500);
+
+    box->setCurrentIndex(0);
+    ASSERT_NE(picture(), nullptr);
+    EXPECT_EQ(picture()->Color(), QColor("#1E1E2E"));
+    EXPECT_EQ(picture()->findChild<QLabel*>("ThemeName")->text(), "Wexen Dark");
+    EXPECT_GT(PixelsOf(*box, QColor("#1E1E2E")), 500);
+    EXPECT_EQ(PixelsOf(*box, QColor("#EFF1F5")), 0);
+
+    box->setCurrentIndex(-1);
+    EXPECT_EQ(box->SelectedPicture(), nullptr);
 }
 
 TEST_F(ThemeChooser, OverridesNoteFollowsTheCustomColours) {
@@ -135,6 +211,30 @@ TEST_F(ThemeChooser, ThumbnailLaysOutTheSixteenColoursInTwoRows) {
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text(), "Wexen Dark");
     EXPECT_EQ(name->palette().color(QPalette::WindowText), QColor("#CDD6F4"));
+}
+
+TEST_F(ThemeChooser, EachThemeIsDrawnInItsOwnColoursAlsoUnderTheApplicationStyle) {
+    InitializeResources(); // the application's style sheet, as the program has it
+    previews[1].Foreground = "#FF0000";
+    auto control = Make();
+    control->View()->resize(420, 120);
+    control->View()->show();
+    QComboBox* box = control->ThemeBox();
+    box->showPopup();
+    auto* rows = static_cast<QListWidget*>(box->view());
+    for (int i = 0; i < 2; ++i) {
+        QWidget* row = rows->itemWidget(rows->item(i));
+        ASSERT_NE(row, nullptr);
+        auto* name = row->findChild<QLabel*>("ThemeName");
+        ASSERT_NE(name, nullptr);
+        const ThemePreview& theme = previews[static_cast<std::size_t>(i)];
+        const QColor foreground(QString::fromStdString(*theme.Foreground));
+        const QColor background(QString::fromStdString(*theme.Background));
+        EXPECT_GT(PixelsOf(*name, foreground), 10) << i; // the glyphs' solid parts
+        EXPECT_GT(PixelsOf(*row->findChild<ColorBlock*>(), background), 100) << i;
+    }
+    box->hidePopup();
+    qApp->setStyleSheet(QString());
 }
 
 } // namespace

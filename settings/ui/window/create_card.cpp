@@ -4,6 +4,7 @@
 #include "settings/ui/window/settings_window.h"
 
 #include "settings/backend/backend_client.h"
+#include "settings/backend/diagnostics.h"
 #include "settings/ui/appearance/appearance_card.h"
 #include "settings/ui/controls/elided_label.h"
 #include "settings/ui/controls/notice_bar.h"
@@ -56,6 +57,7 @@ AppearanceHost SettingsWindow::AppearanceHostFor(EditorHost& editors) {
     };
     appearance.UpdateField = [this](SettingsField& field, NullableText input) { form_->UpdateField(field, std::move(input)); };
     appearance.ShowError = [this](std::exception_ptr error) { ShowError(error); };
+    appearance.LogError = [](std::exception_ptr error) { SettingsDiagnostics::Write(error); };
     appearance.IsOperationalError = [](std::exception_ptr error) { return IsOperationalError(error); };
     appearance.ReportUnhandledError = [](std::exception_ptr error) { ReportUnhandledError(error); };
     appearance.ApplyStyle = [](QWidget& widget, std::string_view key) { ApplyStyle(widget, ThemeStyle(key)); };

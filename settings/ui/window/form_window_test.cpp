@@ -190,6 +190,51 @@ TEST_F(FormWindowTest, TheAppearanceCardSurvivesSectionsAndSearches) {
     EXPECT_EQ(FindById<QLabel>(*window_, "PageDescription")->text(), "5 matching settings");
 }
 
+TEST_F(FormWindowTest, AStoredThemeWithoutAPreviewLeavesTheTerminalSectionEditable) {
+    Open();
+    // The development backend refuses a theme it does not know in the file;
+    // a host that keeps a renamed or removed theme sends a snapshot like this.
+    const auto stored = window_->ActiveSnapshot();
+    for (const auto& field : *stored->Fields)
+        if (field->Id() == "terminal.theme")
+            field->Input = "retired-theme";
+    window_->LoadSnapshot(stored);
+    Select("terminal");
+    const QString unknown = QStringLiteral("No preview exists for theme retired-theme.");
+    ASSERT_NE(Find("AppearanceCard"), nullptr);
+    auto* theme = Find<QComboBox>("terminal.theme");
+    ASSERT_NE(theme, nullptr);
+    EXPECT_EQ(theme->currentIndex(), -1);
+    EXPECT_EQ(Find<QLabel>("terminal.theme.Validation")->text(), unknown);
+    auto* notice = Find<NoticeBar>("SettingsFeedback");
+    ASSERT_TRUE(WaitUntil([&] { return notice->IsOpen(); }));
+    EXPECT_EQ(notice->Message(), unknown);
+    // Reported once: a round trip through another section says nothing new.
+    notice->SetOpen(false);
+    Select("window");
+    Select("terminal");
+    testing::Settle(std::chrono::milliseconds(100));
+    EXPECT_FALSE(notice->IsOpen());
+    const std::string log = testing::ReadDiagnosticLog();
+    std::size_t entries = 0;
+    for (auto at = log.find(unknown.toStdString()); at != std::string::npos; at = log.find(unknown.toStdString(), at + 1))
+        ++entries;
+    EXPECT_EQ(entries, 1u);
+
+    // The other fields of the section and of the card are editable.
+    auto* size = Find<QLineEdit>("terminal.font_size");
+    ASSERT_NE(size, nullptr);
+    size->setText("16");
+    EXPECT_EQ(Status(), "1 unsaved change");
+    theme->setCurrentIndex(0);
+    EXPECT_EQ(Status(), "2 unsaved changes");
+    EXPECT_FALSE(Find<QLabel>("terminal.theme.Validation")->isVisible());
+    const auto snapshot = window_->ActiveSnapshot();
+    for (const auto& field : *snapshot->Fields)
+        if (field->Id() == "terminal.theme")
+            EXPECT_EQ(field->Input, (*snapshot->ThemePreviews)[0].Id);
+}
+
 TEST_F(FormWindowTest, TheFavoritesCardStandsAtTheTopOfThePickerSectionOnly) {
     Open();
     EXPECT_EQ(Find("ManageFavorites"), nullptr);
