@@ -29,7 +29,6 @@ WrappedLabel::WrappedLabel(const QString& text, QWidget* parent) : QLabel(parent
     setTextFormat(Qt::PlainText);
     setText(text);
     setWordWrap(true);
-    layout_.setCacheEnabled(true); // keeps the shaping between line breaks
 }
 
 void WrappedLabel::Forget() {
@@ -49,6 +48,9 @@ void WrappedLabel::Shape() const {
     QTextOption option;
     option.setTextDirection(shaped_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     layout_.setTextOption(option);
+    // The layout stays open from here on: beginLayout() would throw the
+    // shaping away, and clearLayout() keeps it for the next line breaking.
+    layout_.beginLayout();
     valid_ = true;
 }
 
@@ -58,14 +60,13 @@ qreal WrappedLabel::BreakLines(int lineWidth) const {
     const qreal leading = QFontMetricsF(layout_.font()).leading();
     qreal height = -leading;
     if (brokenAt_ != lineWidth) {
-        layout_.beginLayout();
+        layout_.clearLayout();
         for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
             line.setLineWidth(qMax(0, lineWidth));
             height = qCeil(height + leading);
             line.setPosition(QPointF(0, height));
             height += line.ascent() + line.descent();
         }
-        layout_.endLayout();
         brokenAt_ = lineWidth;
         return height;
     }

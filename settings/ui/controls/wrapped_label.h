@@ -33,7 +33,8 @@ private:
     QSize TextSize(int lineWidth) const;
     QSize SizeForWidth(int width) const;
     bool HoldsText() const;
-    // The lines of the layout, broken at `lineWidth`, and their height.
+    // The lines of the layout, broken at `lineWidth`, and their height. The
+    // text is shaped once; breaking it again for another width reuses that.
     qreal BreakLines(int lineWidth) const;
     void Shape() const;
     void Forget();
