@@ -34,6 +34,7 @@ WrappedLabel::WrappedLabel(const QString& text, QWidget* parent) : QLabel(parent
 void WrappedLabel::Forget() {
     valid_ = false;
     measures_ = {};
+    hint_ = minimumHint_ = QSize();
 }
 
 void WrappedLabel::Shape() const {
@@ -42,6 +43,7 @@ void WrappedLabel::Shape() const {
         return;
     shaped_ = text();
     measures_ = {};
+    hint_ = minimumHint_ = QSize();
     brokenAt_ = -1;
     layout_.setText(LayoutText(shaped_));
     layout_.setFont(QFont(font(), this));
@@ -117,17 +119,34 @@ QSize WrappedLabel::SizeForWidth(int width) const {
     return (text + QSize(extra, margins.top() + margins.bottom())).expandedTo(minimumSize());
 }
 
+// Layouts ask for the hints again and again, and each takes several line
+// breakings; they hold until the text, font, margins or width limits change.
+bool WrappedLabel::HintsValid() const {
+    Shape();
+    const QSize limits(minimumWidth(), maximumWidth());
+    if (hintLimits_ != limits) {
+        hint_ = minimumHint_ = QSize();
+        hintLimits_ = limits;
+    }
+    return hint_.isValid();
+}
+
 QSize WrappedLabel::sizeHint() const {
     ensurePolished();
-    return SizeForWidth(-1);
+    if (!HintsValid())
+        hint_ = SizeForWidth(-1);
+    return hint_;
 }
 
 QSize WrappedLabel::minimumSizeHint() const {
     ensurePolished();
-    // One line's height, and the widest word.
-    QSize size(SizeForWidth(0).width(), SizeForWidth(QWIDGETSIZE_MAX).height());
-    size.setHeight(qMin(size.height(), sizeHint().height()));
-    return size;
+    const QSize hint = sizeHint();
+    if (!minimumHint_.isValid()) {
+        // One line's height, and the widest word.
+        minimumHint_ = QSize(SizeForWidth(0).width(), SizeForWidth(QWIDGETSIZE_MAX).height());
+        minimumHint_.setHeight(qMin(minimumHint_.height(), hint.height()));
+    }
+    return minimumHint_;
 }
 
 int WrappedLabel::heightForWidth(int width) const {

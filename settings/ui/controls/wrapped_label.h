@@ -38,6 +38,7 @@ private:
     qreal BreakLines(int lineWidth) const;
     void Shape() const;
     void Forget();
+    bool HintsValid() const;
 
     mutable QTextLayout layout_;
     mutable QString shaped_; // the text() that layout_ holds
@@ -45,6 +46,8 @@ private:
     mutable int brokenAt_ = -1; // the width of layout_'s lines
     mutable std::array<Measure, 6> measures_;
     mutable std::size_t next_ = 0;
+    mutable QSize hint_, minimumHint_; // invalid until measured
+    mutable QSize hintLimits_;         // the width limits they were measured under
 };
 
 } // namespace wexen::settings
