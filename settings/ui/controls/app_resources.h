@@ -1,6 +1,7 @@
 #pragma once
-// The application resources: one compiled-in style sheet whose rules are
-// selected by the style key a widget carries in its "wexenStyle" property.
+// The application resources: compiled-in looks (palette, font, a painted
+// background) found by the style key a widget carries in its "wexenStyle"
+// property.
 
 #include <string>
 #include <string_view>
@@ -14,7 +15,7 @@ struct AppStyle {
     std::string key;
 };
 
-// Installs the style sheet on the running application; later calls do nothing.
+// Marks the resources loaded; the looks need nothing installed application-wide.
 void InitializeResources();
 bool ResourcesLoaded();
 

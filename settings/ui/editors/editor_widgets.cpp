@@ -1,9 +1,11 @@
 #include "settings/ui/editors/editor_widgets.h"
 
+#include "settings/ui/controls/app_resources.h"
+
 namespace wexen::settings {
 
 void SetStyleKey(QWidget* widget, const char* key) {
-    widget->setProperty("wexenStyle", QString::fromLatin1(key));
+    ApplyStyle(*widget, FindStyle(key));
 }
 
 QLabel* NewTextLine(const QString& text, const char* styleKey, int pixelSize, QWidget* parent) {

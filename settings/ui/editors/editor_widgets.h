@@ -13,9 +13,9 @@
 
 namespace wexen::settings {
 
-// Widgets take their look from the window's one style sheet, whose rules select
-// on the dynamic property "wexenStyle" holding the application style's key
-// ("SettingsSecondaryTextStyle", "SettingsValidationTextStyle", ...).
+// Gives a widget the look of an application style
+// ("SettingsSecondaryTextStyle", "SettingsValidationTextStyle", ...); the
+// dynamic property "wexenStyle" holds the key.
 void SetStyleKey(QWidget* widget, const char* key);
 
 // A line of text that is never read as markup (texts come from the backend and

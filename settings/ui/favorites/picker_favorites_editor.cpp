@@ -4,6 +4,7 @@
 #include "settings/backend/errors.h"
 #include "settings/backend/settings_path.h"
 #include "settings/ui/editors/editor_widgets.h"
+#include "settings/ui/controls/panel_fill.h"
 #include "settings/ui/editors/flag_scope.h"
 #include "settings/ui/editors/flyout.h"
 #include "settings/ui/favorites/favorites_model.h"
@@ -341,13 +342,12 @@ QWidget* PickerFavoritesEditor::ListLabel(const SettingsFavorite& favorite) cons
 }
 
 void PickerFavoritesEditor::ClearDetails() {
-    while (QLayoutItem* entry = detailLayout_->takeAt(0)) {
-        if (QWidget* widget = entry->widget()) {
-            // Out of sight at once; deleted once the event that led here has ended.
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
+    // Out of sight at once; deleted together once the event that led here has ended.
+    DiscardedWidgets discarded;
+    for (int index = detailLayout_->count() - 1; index >= 0; --index) {
+        QLayoutItem* entry = detailLayout_->takeAt(index);
+        if (QWidget* widget = entry->widget())
+            discarded.Add(widget);
         delete entry;
     }
 }
@@ -360,6 +360,7 @@ void PickerFavoritesEditor::SetHeading(const QString& text, bool withToolTip) {
 }
 
 void PickerFavoritesEditor::RenderSelected() {
+    PanelFill fill(*detailPanel_); // the cards go in together, laid out once
     ClearDetails();
     if (const auto favorite = Selected()) {
         SetHeading(ToQString(FavoriteName(*favorite)), true);

@@ -1,6 +1,7 @@
 #include "settings/ui/form/field_card.h"
 
 #include "settings/backend/errors.h"
+#include "settings/ui/controls/wrapped_label.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -39,8 +40,9 @@ struct Editor {
     Qt::Alignment horizontal = {};
 };
 
-Editor CreateTextEditor(const std::shared_ptr<SettingsField>& field, const CardHost& host, bool optional) {
-    auto* box = new QLineEdit;
+Editor CreateTextEditor(const std::shared_ptr<SettingsField>& field, const CardHost& host, bool optional,
+                        QWidget* card) {
+    auto* box = new QLineEdit(card);
     box->setText(ToQString(field->Input));
     box->setPlaceholderText(optional ? QStringLiteral("Use default") : QString());
     box->setMinimumHeight(32);
@@ -69,10 +71,10 @@ Editor CreateBooleanEditor(const std::shared_ptr<SettingsField>& field, const Ca
     return {toggle, Qt::AlignRight};
 }
 
-Editor CreateChoiceEditor(const std::shared_ptr<SettingsField>& field, const CardHost& host) {
+Editor CreateChoiceEditor(const std::shared_ptr<SettingsField>& field, const CardHost& host, QWidget* card) {
     if (!field->Kind || !field->Kind->Choices)
         throw InvalidDataError("Missing choices for " + field->Id() + ".");
-    auto* box = new QComboBox;
+    auto* box = new QComboBox(card);
     int selected = -1;
     for (const NullableText& choice : *field->Kind->Choices) {
         box->addItem(ToQString(choice));
@@ -108,14 +110,17 @@ Editor CreateComposite(const CardHost::FieldEditor& factory, const std::shared_p
     return {factory(field, label)};
 }
 
-Editor CreateEditor(const std::shared_ptr<SettingsField>& field, const CardHost& host, const QString& label) {
+// The card's own editors are made inside it; the window's factories make
+// theirs without a parent.
+Editor CreateEditor(const std::shared_ptr<SettingsField>& field, const CardHost& host, const QString& label,
+                    QWidget* card) {
     const std::string type = TypeWord(*field);
     if (type == "text" || type == "optional-text")
-        return CreateTextEditor(field, host, type == "optional-text");
+        return CreateTextEditor(field, host, type == "optional-text", card);
     if (type == "boolean")
         return CreateBooleanEditor(field, host);
     if (type == "choice")
-        return CreateChoiceEditor(field, host);
+        return CreateChoiceEditor(field, host, card);
     if (type == "integer" || type == "float")
         return CreateComposite(host.CreateNumericInput, field, label, type);
     if (type == "color")
@@ -141,17 +146,18 @@ std::string EditorAutomationId(const SettingsField& field) {
     return composite ? field.Id() + ".Editor" : field.Id();
 }
 
-QWidget* CreateCard(const std::shared_ptr<SettingsField>& field, const CardHost& host) {
+QWidget* CreateCard(const std::shared_ptr<SettingsField>& field, const CardHost& host, QWidget* parent) {
     const bool favorite = field->Section == "favorite";
     const bool stacked = favorite || TypeWord(*field) == "arguments";
     const QString label = LabelText(*field, host);
     const QString help = ToQString(field->Help);
 
-    // The editor first: a card that cannot be built leaves nothing behind.
-    Editor editor = CreateEditor(field, host, label);
-    std::unique_ptr<QWidget> pendingRoot(editor.root);
+    // A card that cannot be built leaves nothing behind.
+    auto pendingCard = std::make_unique<QFrame>(parent);
+    QFrame* card = pendingCard.get();
+    Editor editor = CreateEditor(field, host, label, card);
+    std::unique_ptr<QWidget> pendingRoot(editor.root->parentWidget() == card ? nullptr : editor.root);
 
-    auto* card = new QFrame;
     auto* cardLayout = new QVBoxLayout(card);
     if (favorite) {
         cardLayout->setContentsMargins(0, 0, 0, 0);
@@ -160,33 +166,32 @@ QWidget* CreateCard(const std::shared_ptr<SettingsField>& field, const CardHost&
         host.ApplyStyle(*card, "SettingsCardStyle");
     }
 
-    auto* grid = new QWidget(card);
-    grid->setMinimumHeight(40);
-    auto* layout = new QGridLayout(grid);
+    // The grid and the label column are layouts of the card, not widgets of
+    // their own: a page holds thousands of cards.
+    auto* layout = new QGridLayout;
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setHorizontalSpacing(24);
-    cardLayout->addWidget(grid);
+    cardLayout->addLayout(layout);
 
-    auto* labelPanel = new QWidget(grid);
-    auto* labelLayout = new QVBoxLayout(labelPanel);
+    auto* labelLayout = new QVBoxLayout;
     labelLayout->setContentsMargins(0, 0, 0, 0);
     labelLayout->setSpacing(6);
-    QLabel* labelLine = NewTextLine(label, labelPanel);
+    QLabel* labelLine = NewTextLine(label, card);
     QFont labelFont = labelLine->font();
     labelFont.setWeight(QFont::DemiBold);
     labelLine->setFont(labelFont);
-    QLabel* helpLine = NewTextLine(help, labelPanel);
+    QLabel* helpLine = new WrappedLabel(help, card);
     QFont helpFont = helpLine->font();
     helpFont.setPixelSize(12);
     helpLine->setFont(helpFont);
-    helpLine->setWordWrap(true);
     host.ApplyStyle(*helpLine, "SettingsSecondaryTextStyle");
     labelLayout->addWidget(labelLine);
     labelLayout->addWidget(helpLine);
-    layout->addWidget(labelPanel, 0, 0, Qt::AlignVCenter);
+    layout->addLayout(labelLayout, 0, 0, Qt::AlignVCenter);
 
-    QWidget* root = pendingRoot.release();
-    root->setParent(grid);
+    QWidget* root = editor.root;
+    if (pendingRoot)
+        pendingRoot.release()->setParent(card);
     root->setAccessibleName(label);
     root->setAccessibleDescription(help);
     root->setObjectName(QString::fromStdString(EditorAutomationId(*field)));
@@ -196,13 +201,14 @@ QWidget* CreateCard(const std::shared_ptr<SettingsField>& field, const CardHost&
         layout->setColumnStretch(0, 1);
         layout->addWidget(root, 1, 0, Qt::AlignVCenter | editor.horizontal);
     } else {
+        layout->setRowMinimumHeight(0, 40);
         layout->setColumnStretch(0, 1);
         layout->setColumnMinimumWidth(1, 240);
         if (!editor.horizontal)
             root->setFixedWidth(240);
         layout->addWidget(root, 0, 1, Qt::AlignVCenter | editor.horizontal);
     }
-    return card;
+    return pendingCard.release();
 }
 
 } // namespace wexen::settings

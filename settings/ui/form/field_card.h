@@ -55,7 +55,8 @@ struct CardHost {
 // "Missing array items for ", "Missing item limit for ", "Unsupported
 // settings control: "), and whatever the composite editor factories throw;
 // InvalidOperationError when the window has no factory for a type word.
-QWidget* CreateCard(const std::shared_ptr<SettingsField>& field, const CardHost& host);
+// A card built inside `parent` is polished once, under the style it keeps.
+QWidget* CreateCard(const std::shared_ptr<SettingsField>& field, const CardHost& host, QWidget* parent = nullptr);
 
 // The automation id of a field's editor root: the field id, with ".Editor"
 // for the editors made of several controls.

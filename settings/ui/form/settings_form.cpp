@@ -1,6 +1,7 @@
 #include "settings/ui/form/settings_form.h"
 
 #include "settings/backend/errors.h"
+#include "settings/ui/controls/panel_fill.h"
 #include "settings/ui/form/field_cards_appearance.h"
 
 #include <QFrame>
@@ -61,7 +62,10 @@ QString ToQString(const std::string& text) { return QString::fromStdString(text)
 } // namespace
 
 SettingsForm::SettingsForm(Elements elements, State state, Host host)
-    : elements_(std::move(elements)), state_(state), host_(std::move(host)), holder_(std::make_unique<QWidget>()) {
+    : elements_(std::move(elements)), state_(state), host_(std::move(host)), holder_(std::make_unique<QWidget>()),
+      shelf_(*elements_.fieldsPanel, [this](const std::shared_ptr<SettingsField>& field, QWidget& parent) {
+          return CreateCard(field, cardHost_, &parent);
+      }) {
     holder_->hide();
     cardHost_ = MakeCardHost();
 }
@@ -71,6 +75,8 @@ SettingsForm::~SettingsForm() {
     SetPreviewChild(nullptr);
     delete appearanceCard_;
 }
+
+QBoxLayout& SettingsForm::Panel() const { return *static_cast<QBoxLayout*>(elements_.fieldsPanel->layout()); }
 
 CardHost SettingsForm::MakeCardHost() {
     CardHost host = host_.editors;
@@ -83,6 +89,14 @@ CardHost SettingsForm::MakeCardHost() {
 void SettingsForm::Adopt(std::shared_ptr<SettingsSnapshot> snapshot) {
     Baseline baseline = ComputeBaseline(*snapshot);
     SuppressChanges suppress(state_.suppressChanges);
+    {
+        PanelFill fill(*elements_.fieldsPanel);
+        // The appearance card's fields have no card of their own.
+        shelf_.Reset(snapshot.get(), [](const SettingsField& field) {
+            const std::string id = field.Id();
+            return !IsFontField(id) && id != "terminal.theme";
+        });
+    }
     *state_.loadedSnapshot = std::move(snapshot);
     DropAppearance();
     *state_.baseline = std::move(baseline);
@@ -95,19 +109,40 @@ void SettingsForm::DropAppearance() {
     appearanceCard_ = nullptr;
 }
 
-void SettingsForm::ClearFields() {
-    QLayout* panel = elements_.fieldsPanel->layout();
-    while (QLayoutItem* item = panel->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            // Out of the page at once; deleted later, since the change that
-            // asked for this render may come from one of these widgets.
-            widget->hide();
-            widget->setParent(holder_.get());
-            if (widget != appearanceCard_)
-                widget->deleteLater();
-        }
-        delete item;
+void SettingsForm::BeginPage() {
+    shelf_.BeginPage([this](QWidget* widget) {
+        // Headings and texts of the page, never the sender of what asked for
+        // this render: deleted at once, since moving a widget out of the
+        // window walks the window's whole focus chain.
+        if (widget != appearanceCard_)
+            delete widget;
+    });
+}
+
+void SettingsForm::HideAppearanceCard() {
+    if (appearanceCard_ && appearanceCard_->parentWidget() != holder_.get()) {
+        appearanceCard_->hide();
+        appearanceCard_->setParent(holder_.get());
     }
+}
+
+void SettingsForm::ClearFields() {
+    PanelFill fill(*elements_.fieldsPanel);
+    BeginPage();
+    shelf_.EndPage();
+    HideAppearanceCard();
+}
+
+void SettingsForm::PlaceAppearanceCard() {
+    if (!appearanceCard_)
+        appearanceCard_ = CreateAppearanceCard();
+    Panel().addWidget(appearanceCard_);
+    appearanceCard_->show();
+}
+
+void SettingsForm::PlaceExtra(QWidget* widget) {
+    Panel().addWidget(widget);
+    widget->show();
 }
 
 void SettingsForm::Render(const std::string& currentSection, const QString& searchText) {
@@ -118,39 +153,51 @@ void SettingsForm::Render(const std::string& currentSection, const QString& sear
         PlanForm(*Snapshot(), currentSection, searchText.toStdString(), host_.Label, host_.SectionDescription);
     elements_.SetHeading(ToQString(plan.heading));
     elements_.SetDescription(ToQString(plan.description));
-    ClearFields();
 
-    if (plan.showPreview && !appearanceCard_)
-        appearanceCard_ = CreateAppearanceCard();
-    PresentPreview(plan.showPreview);
+    PanelFill fill(*elements_.fieldsPanel);
+    BeginPage();
+    bool appearancePlaced = false;
+    // What the previous page showed and this one does not goes out of sight,
+    // also when a card fails to build.
+    const auto hideTheRest = [&] {
+        shelf_.EndPage();
+        if (!appearancePlaced)
+            HideAppearanceCard();
+    };
+    try {
+        if (plan.showPreview && !appearanceCard_)
+            appearanceCard_ = CreateAppearanceCard();
+        PresentPreview(plan.showPreview);
 
-    auto* panel = static_cast<QBoxLayout*>(elements_.fieldsPanel->layout());
-    if (plan.showFavoritesCard)
-        panel->addWidget(CreateFavoritesCard());
-    for (const FormEntry& entry : plan.entries) {
-        switch (entry.type) {
-        case FormEntry::Type::GroupHeading: {
-            QLabel* heading = NewHeading(ToQString(entry.text), 18);
-            heading->setContentsMargins(0, 16, 0, 4);
-            panel->addWidget(heading);
-            break;
+        if (plan.showFavoritesCard)
+            PlaceExtra(CreateFavoritesCard());
+        for (const FormEntry& entry : plan.entries) {
+            switch (entry.type) {
+            case FormEntry::Type::GroupHeading: {
+                QLabel* heading = NewHeading(ToQString(entry.text), 18);
+                heading->setContentsMargins(0, 16, 0, 4);
+                PlaceExtra(heading);
+                break;
+            }
+            case FormEntry::Type::AppearanceCard:
+                PlaceAppearanceCard();
+                appearancePlaced = true;
+                break;
+            case FormEntry::Type::FieldCard:
+                shelf_.Place(entry.field);
+                break;
+            }
         }
-        case FormEntry::Type::AppearanceCard:
-            if (!appearanceCard_)
-                appearanceCard_ = CreateAppearanceCard();
-            panel->addWidget(appearanceCard_);
-            appearanceCard_->show();
-            break;
-        case FormEntry::Type::FieldCard:
-            panel->addWidget(CreateCard(entry.field, cardHost_));
-            break;
+        if (plan.empty()) {
+            QLabel* none = NewTextLine(QStringLiteral("No settings match your search."));
+            none->setContentsMargins(0, 24, 0, 0);
+            PlaceExtra(none);
         }
+    } catch (...) {
+        hideTheRest();
+        throw;
     }
-    if (plan.empty()) {
-        QLabel* none = NewTextLine(QStringLiteral("No settings match your search."));
-        none->setContentsMargins(0, 24, 0, 0);
-        panel->addWidget(none);
-    }
+    hideTheRest();
 }
 
 void SettingsForm::PresentPreview(bool show) {

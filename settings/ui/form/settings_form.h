@@ -7,6 +7,7 @@
 // page parts) and hands the form the ones it reads and writes.
 
 #include "settings/ui/form/appearance_controls.h"
+#include "settings/ui/form/card_shelf.h"
 #include "settings/ui/form/field_card.h"
 #include "settings/ui/form/form_plan.h"
 
@@ -15,6 +16,7 @@
 #include <memory>
 #include <string>
 
+class QBoxLayout;
 class QLabel;
 class QLayout;
 class QWidget;
@@ -72,6 +74,10 @@ public:
     // Fills the page for `currentSection`, or for the search `searchText`.
     // Does nothing before the first snapshot. Errors of the cards and of the
     // appearance card propagate; rendering stops at the failing field.
+    //
+    // A field's card is built the first time a page shows it and kept, with
+    // its editor's state, until the next snapshot; a page shows the kept
+    // cards it needs and hides the others, and is laid out once.
     void Render(const std::string& currentSection, const QString& searchText);
 
     // Shows or hides the preview row with the live preview. Showing fails
@@ -85,8 +91,8 @@ public:
     // Unsaved changes of the draft against the baseline; never throws.
     int DirtyCount() const noexcept { return CountUnsavedChanges(state_.loadedSnapshot->get(), *state_.baseline); }
 
-    // Empties the field list (the load-failure page); the appearance card is
-    // kept for the next render.
+    // Empties the field list (the load-failure page); the appearance card and
+    // the cards are kept for the next render.
     void ClearFields();
 
     // The window has closed: the appearance controls stop their work.
@@ -95,8 +101,17 @@ public:
     // The card host of the form's cards, for the favorites editor's cards.
     const CardHost& Cards() const { return cardHost_; }
     const QWidget* AppearanceCard() const { return appearanceCard_; }
+    // How many field cards have been built since the form was made.
+    int CardsBuilt() const { return shelf_.CardsBuilt(); }
 
 private:
+    // Starts a page: the appearance card stays as it is, anything else that
+    // is not a run of cards (headings, the loading ring) leaves the page.
+    QBoxLayout& Panel() const;
+    void BeginPage();
+    void HideAppearanceCard();
+    void PlaceAppearanceCard();
+    void PlaceExtra(QWidget* widget);
     QWidget* CreateAppearanceCard();
     QWidget* CreateFavoritesCard();
     void RefreshThemePreview();
@@ -115,6 +130,7 @@ private:
     // Keeps the appearance card and the preview parented while they are out
     // of the page: a widget without a parent would become a window of its own.
     std::unique_ptr<QWidget> holder_;
+    CardShelf shelf_;
 };
 
 } // namespace wexen::settings

@@ -66,6 +66,9 @@ QCoro::Task<> SettingsWindow::LoadActiveAsync() {
     std::exception_ptr failure;
     try {
         noticeBar_->SetOpen(false);
+        // Adopting a snapshot renders the form in main mode; the page is
+        // built once.
+        bool rendered = false;
         if (!ActiveSnapshot()) {
             const bool startedBefore = std::exchange(started_, true);
             std::shared_ptr<SettingsSnapshot> snapshot;
@@ -82,8 +85,10 @@ QCoro::Task<> SettingsWindow::LoadActiveAsync() {
                 }
             }
             LoadSnapshot(std::move(snapshot));
+            rendered = !favorites_;
         }
-        RenderFields();
+        if (!rendered)
+            RenderFields();
     } catch (...) {
         failure = std::current_exception();
     }

@@ -118,7 +118,6 @@ void SettingsWindow::BuildTitleBar() {
     titleBar_ = new QWidget(rootGrid_);
     titleBar_->setObjectName("TitleBar");
     titleBar_->setFixedHeight(48);
-    titleBar_->setStyleSheet("#TitleBar { background: transparent; }");
     auto* row = new QHBoxLayout(titleBar_);
     row->setContentsMargins(20, 0, 140, 0);
     row->setSpacing(12);
@@ -199,7 +198,9 @@ void SettingsWindow::BuildPage() {
     fieldsScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fieldsScroll_->setFrameShape(QFrame::NoFrame);
     fieldsScroll_->setWidgetResizable(true);
-    fieldsScroll_->setStyleSheet("QScrollArea, #SettingsFields { background: transparent; }");
+    // No style sheet here: one on an ancestor would send every card through
+    // the style-sheet engine.
+    fieldsScroll_->viewport()->setAutoFillBackground(false);
     fieldsPanel_ = new QWidget;
     fieldsPanel_->setObjectName("SettingsFields");
     auto* fields = new QVBoxLayout(fieldsPanel_);
@@ -207,6 +208,7 @@ void SettingsWindow::BuildPage() {
     fields->setSpacing(8);
     fields->setAlignment(Qt::AlignTop);
     fieldsScroll_->setWidget(fieldsPanel_);
+    fieldsPanel_->setAutoFillBackground(false); // setWidget turned it on
 
     contentGridLayout_->addWidget(previewBorder_, 0);
     contentGridLayout_->addWidget(fieldsScroll_, 1);

@@ -1,0 +1,46 @@
+#pragma once
+// Filling a panel of widgets in bulk. A widget shown in a visible panel makes
+// Qt lay the whole panel out again at once, and each widget moved to another
+// parent walks the window's focus chain and is polished again; a page of many
+// cards must do neither once per card.
+
+#include <QLayout>
+#include <QPointer>
+#include <QWidget>
+
+namespace wexen::settings {
+
+// While a PanelFill lives, `panel` does not lay itself out; when it ends, the
+// panel is laid out once, on the next pass of the event loop together with
+// the scroll area around it, and painted then. Its layout is switched off
+// rather than the panel hidden or its updates turned off: both of those visit
+// every widget of every card, also of the cards the page does not show.
+class PanelFill {
+public:
+    explicit PanelFill(QWidget& panel);
+    ~PanelFill();
+    PanelFill(const PanelFill&) = delete;
+    PanelFill& operator=(const PanelFill&) = delete;
+
+private:
+    QPointer<QLayout> layout_;
+};
+
+// Widgets that leave a page together: out of sight and out of the page's
+// window at once, and deleted together once the event that led here has
+// ended (it may have come from one of them).
+class DiscardedWidgets {
+public:
+    DiscardedWidgets() = default;
+    ~DiscardedWidgets();
+    DiscardedWidgets(const DiscardedWidgets&) = delete;
+    DiscardedWidgets& operator=(const DiscardedWidgets&) = delete;
+
+    // Hides `widget` and parks it in a holder that is never shown.
+    void Add(QWidget* widget);
+
+private:
+    QWidget* holder_ = nullptr;
+};
+
+} // namespace wexen::settings

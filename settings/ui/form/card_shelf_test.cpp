@@ -1,0 +1,165 @@
+// The form builds a page in bulk: each card once per snapshot, the page laid
+// out a fixed number of times whatever its size. Counting, not timing: a
+// return to work per card shown (a layout pass for every card added to a
+// visible panel, cards rebuilt on every search) fails here.
+#include "settings/ui/form/settings_form.h"
+
+#include "settings/ui/form/form_test_fixture.h"
+#include "settings/ui/form/form_test_support.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace wexen::settings {
+namespace {
+
+using testing::MakeField;
+using testing::MakeSnapshot;
+
+// The fields panel's layout, counting its layout passes.
+class CountingLayout : public QVBoxLayout {
+public:
+    using QVBoxLayout::QVBoxLayout;
+    void setGeometry(const QRect& rect) override {
+        ++passes;
+        QVBoxLayout::setGeometry(rect);
+    }
+    int passes = 0;
+};
+
+// `count` fields in "window" and half as many in "terminal".
+std::shared_ptr<SettingsSnapshot> Document(int count) {
+    SettingsFieldList fields;
+    for (int i = 0; i < count + count / 2; ++i) {
+        const bool window = i < count;
+        fields.push_back(MakeField({.section = window ? "window" : "terminal",
+                                    .key = "setting_" + std::to_string(i),
+                                    .type = std::string(i % 2 ? "boolean" : "text"),
+                                    .help = std::string("Help of setting ") + std::to_string(i) +
+                                            ", long enough to wrap onto a second line in a narrow card.",
+                                    .input = std::string(i % 2 ? "true" : "value")}));
+    }
+    return MakeSnapshot(std::move(fields));
+}
+
+class BulkRenderingTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        testing::TestApplication();
+        page_ = std::make_unique<QScrollArea>();
+        page_->setWidgetResizable(true);
+        page_->resize(800, 600);
+        auto* inner = new QWidget;
+        auto* rows = new QVBoxLayout(inner);
+        heading_ = new QLabel;
+        preview_ = new QFrame;
+        new QVBoxLayout(preview_);
+        fields_ = new QWidget;
+        layout_ = new CountingLayout(fields_);
+        layout_->setAlignment(Qt::AlignTop);
+        for (QWidget* w : std::initializer_list<QWidget*>{heading_, preview_, fields_})
+            rows->addWidget(w);
+        page_->setWidget(inner);
+        page_->show();
+
+        SettingsForm::Host host;
+        host.Label = testing::TestLabel;
+        host.SectionDescription = testing::TestSectionDescription;
+        host.ApplyStyle = [](QWidget&, std::string_view) {};
+        host.ShowPreviewRow = [](bool) {};
+        form_ = std::make_unique<SettingsForm>(
+            SettingsForm::Elements{[this](const QString& t) { heading_->setText(t); }, [](const QString&) {},
+                                   fields_, preview_},
+            SettingsForm::State{&snapshot_, &baseline_, &suppress_}, std::move(host));
+    }
+
+    // Renders, lets the page settle and returns the layout passes it took.
+    int Render(const std::string& section, const QString& search) {
+        layout_->passes = 0;
+        form_->Render(section, search);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        return layout_->passes;
+    }
+    std::vector<QLineEdit*> VisibleEditors() const {
+        std::vector<QLineEdit*> editors;
+        for (QLineEdit* editor : fields_->findChildren<QLineEdit*>())
+            if (editor->isVisibleTo(fields_))
+                editors.push_back(editor);
+        return editors;
+    }
+
+    std::unique_ptr<QScrollArea> page_;
+    QLabel* heading_;
+    QFrame* preview_;
+    QWidget* fields_;
+    CountingLayout* layout_;
+    std::shared_ptr<SettingsSnapshot> snapshot_;
+    Baseline baseline_;
+    bool suppress_ = false;
+    std::unique_ptr<SettingsForm> form_;
+};
+
+// A handful of passes (the panel, then again at the scroll area's width),
+// never one per card.
+constexpr int kMostPasses = 4;
+
+TEST_P(BulkRenderingTest, EachCardIsBuiltOnceAndEachPageLaidOutAFewTimes) {
+    const int count = GetParam();
+    form_->Adopt(Document(count));
+
+    EXPECT_LE(Render("window", ""), kMostPasses);
+    EXPECT_EQ(form_->CardsBuilt(), count);
+    const std::vector<QLineEdit*> windowEditors = VisibleEditors();
+    ASSERT_EQ(windowEditors.size(), static_cast<std::size_t>(count / 2));
+
+    // A search shows some of the cards it has, builds none of them again.
+    EXPECT_LE(Render("window", "setting_1"), kMostPasses);
+    EXPECT_EQ(heading_->text(), "Search results");
+    EXPECT_EQ(form_->CardsBuilt(), count);
+    for (QLineEdit* editor : VisibleEditors())
+        EXPECT_TRUE(editor->objectName().startsWith("window.setting_1") ||
+                    editor->objectName().startsWith("terminal.setting_1"))
+            << editor->objectName().toStdString();
+
+    // Another section builds only its own cards; coming back reuses the first ones.
+    EXPECT_LE(Render("terminal", ""), kMostPasses);
+    EXPECT_EQ(form_->CardsBuilt(), count + count / 2);
+    EXPECT_LE(Render("window", ""), kMostPasses);
+    EXPECT_EQ(form_->CardsBuilt(), count + count / 2);
+    EXPECT_EQ(VisibleEditors(), windowEditors);
+    EXPECT_EQ(form_->DirtyCount(), 0); // building and reusing cards wrote nothing
+
+    // A new snapshot deletes the old cards together and builds its own.
+    const QPointer<QLineEdit> old = windowEditors.front();
+    form_->Adopt(Document(count));
+    EXPECT_TRUE(old.isNull());
+    EXPECT_LE(Render("window", ""), kMostPasses);
+    EXPECT_EQ(form_->CardsBuilt(), 2 * count + count / 2);
+}
+
+TEST_P(BulkRenderingTest, AKeptCardShowsTheDraft) {
+    form_->Adopt(Document(GetParam()));
+    Render("window", "");
+    QLineEdit* editor = fields_->findChild<QLineEdit*>("window.setting_0");
+    ASSERT_NE(editor, nullptr);
+    editor->setText("edited");
+    Render("terminal", "");
+    EXPECT_FALSE(editor->isVisibleTo(fields_));
+    Render("window", "setting_0");
+    EXPECT_TRUE(editor->isVisibleTo(fields_));
+    EXPECT_EQ(editor->text(), "edited");
+    EXPECT_EQ((*snapshot_->Fields)[0]->Input, "edited");
+    EXPECT_EQ(form_->DirtyCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(PageSizes, BulkRenderingTest, ::testing::Values(20, 300));
+
+} // namespace
+} // namespace wexen::settings
