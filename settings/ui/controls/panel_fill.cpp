@@ -1,13 +1,25 @@
 #include "settings/ui/controls/panel_fill.h"
 
+#include <QApplication>
+
 namespace wexen::settings {
 
 PanelFill::PanelFill(QWidget& panel) : layout_(panel.layout()) {
     if (layout_)
         layout_->setEnabled(false);
+    // Hiding it would take the keyboard focus from a widget inside it.
+    QWidget* focus = QApplication::focusWidget();
+    if (panel.isVisible() && !(focus && panel.isAncestorOf(focus))) {
+        hidden_ = &panel;
+        panel.hide();
+    }
 }
 
 PanelFill::~PanelFill() {
+    // Shown again while its layout is still off, so that showing it does not
+    // lay it out at once: the one pass below does.
+    if (hidden_)
+        hidden_->show();
     if (!layout_)
         return;
     layout_->setEnabled(true);

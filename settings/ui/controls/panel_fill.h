@@ -10,11 +10,12 @@
 
 namespace wexen::settings {
 
-// While a PanelFill lives, `panel` does not lay itself out; when it ends, the
-// panel is laid out once, on the next pass of the event loop together with
-// the scroll area around it, and painted then. Its layout is switched off
-// rather than the panel hidden or its updates turned off: both of those visit
-// every widget of every card, also of the cards the page does not show.
+// While a PanelFill lives, `panel` does not lay itself out and, unless the
+// keyboard focus is inside it, is hidden: a card shown or hidden in a visible
+// window asks the window system where the pointer is, each time. When it
+// ends, the panel is shown again and laid out once, on the next pass of the
+// event loop together with the scroll area around it, and painted then.
+// Hiding and showing the panel visits only the widgets it shows.
 class PanelFill {
 public:
     explicit PanelFill(QWidget& panel);
@@ -24,6 +25,7 @@ public:
 
 private:
     QPointer<QLayout> layout_;
+    QPointer<QWidget> hidden_;
 };
 
 // Widgets that leave a page together: out of sight and out of the page's

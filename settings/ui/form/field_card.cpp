@@ -158,20 +158,17 @@ QWidget* CreateCard(const std::shared_ptr<SettingsField>& field, const CardHost&
     Editor editor = CreateEditor(field, host, label, card);
     std::unique_ptr<QWidget> pendingRoot(editor.root->parentWidget() == card ? nullptr : editor.root);
 
-    auto* cardLayout = new QVBoxLayout(card);
+    // The grid and the label column are layouts of the card, not widgets of
+    // their own, and the grid is the card's own layout: a page holds
+    // thousands of cards, and each level of layout is asked again and again.
+    auto* layout = new QGridLayout(card);
     if (favorite) {
-        cardLayout->setContentsMargins(0, 0, 0, 0);
+        layout->setContentsMargins(0, 0, 0, 0);
     } else {
-        cardLayout->setContentsMargins(20, 16, 20, 16);
+        layout->setContentsMargins(20, 16, 20, 16);
         host.ApplyStyle(*card, "SettingsCardStyle");
     }
-
-    // The grid and the label column are layouts of the card, not widgets of
-    // their own: a page holds thousands of cards.
-    auto* layout = new QGridLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
     layout->setHorizontalSpacing(24);
-    cardLayout->addLayout(layout);
 
     auto* labelLayout = new QVBoxLayout;
     labelLayout->setContentsMargins(0, 0, 0, 0);
