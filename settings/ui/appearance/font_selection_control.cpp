@@ -10,7 +10,7 @@
 #include "settings/ui/appearance/theme_preview_control.h"
 #include "settings/ui/controls/elided_label.h"
 #include "settings/ui/controls/plain_text.h"
-#include "settings/ui/editors/flag_scope.h"
+#include "settings/ui/controls/flag_scope.h"
 #include "settings/ui/editors/flyout.h"
 
 #include <QApplication>

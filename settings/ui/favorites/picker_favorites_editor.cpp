@@ -5,7 +5,7 @@
 #include "settings/backend/settings_path.h"
 #include "settings/ui/editors/editor_widgets.h"
 #include "settings/ui/controls/panel_fill.h"
-#include "settings/ui/editors/flag_scope.h"
+#include "settings/ui/controls/flag_scope.h"
 #include "settings/ui/editors/flyout.h"
 #include "settings/ui/favorites/favorites_model.h"
 

@@ -1,6 +1,7 @@
 #include "settings/ui/form/settings_form.h"
 
 #include "settings/backend/errors.h"
+#include "settings/ui/controls/flag_scope.h"
 #include "settings/ui/controls/panel_fill.h"
 #include "settings/ui/form/field_cards_appearance.h"
 
@@ -13,18 +14,6 @@
 namespace wexen::settings {
 
 namespace {
-
-// Sets the flag for a scope and clears it again, also when the scope fails.
-class SuppressChanges {
-public:
-    explicit SuppressChanges(bool* flag) : flag_(flag) { *flag_ = true; }
-    ~SuppressChanges() { *flag_ = false; }
-    SuppressChanges(const SuppressChanges&) = delete;
-    SuppressChanges& operator=(const SuppressChanges&) = delete;
-
-private:
-    bool* flag_;
-};
 
 QLabel* NewTextLine(const QString& text, QWidget* parent = nullptr) {
     auto* line = new QLabel(parent);
@@ -88,7 +77,7 @@ CardHost SettingsForm::MakeCardHost() {
 
 void SettingsForm::Adopt(std::shared_ptr<SettingsSnapshot> snapshot) {
     Baseline baseline = ComputeBaseline(*snapshot);
-    SuppressChanges suppress(state_.suppressChanges);
+    FlagScope suppress(*state_.suppressChanges);
     {
         PanelFill fill(*elements_.fieldsPanel);
         // The appearance card's fields have no card of their own.
@@ -148,7 +137,7 @@ void SettingsForm::PlaceExtra(QWidget* widget) {
 void SettingsForm::Render(const std::string& currentSection, const QString& searchText) {
     if (!Snapshot())
         return;
-    SuppressChanges suppress(state_.suppressChanges);
+    FlagScope suppress(*state_.suppressChanges);
     const FormPlan plan =
         PlanForm(*Snapshot(), currentSection, searchText.toStdString(), host_.Label, host_.SectionDescription);
     elements_.SetHeading(ToQString(plan.heading));

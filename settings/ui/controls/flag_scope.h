@@ -1,7 +1,7 @@
 #pragma once
 // A flag that is set for a scope and cleared when the scope ends, however it
-// ends: the "rebuilding" and "updating" flags that keep change handlers from
-// acting on changes made in code.
+// ends: the flags that keep change handlers from acting on changes made in
+// code.
 
 namespace wexen::settings {
 
