@@ -1,8 +1,19 @@
 #include "settings/ui/controls/panel_fill.h"
 
 #include <QApplication>
+#include <QScrollArea>
 
 namespace wexen::settings {
+
+namespace {
+
+QScrollArea* ScrollAreaAround(QWidget& panel) {
+    QWidget* viewport = panel.parentWidget();
+    auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+    return area && area->widget() == &panel ? area : nullptr;
+}
+
+} // namespace
 
 PanelFill::PanelFill(QWidget& panel) : layout_(panel.layout()) {
     if (layout_)
@@ -16,6 +27,19 @@ PanelFill::PanelFill(QWidget& panel) : layout_(panel.layout()) {
 }
 
 PanelFill::~PanelFill() {
+    if (QScrollArea* area = hidden_ && layout_ ? ScrollAreaAround(*hidden_) : nullptr) {
+        // The scroll area sizes the panel, a scroll bar more or less
+        // included, and the panel is laid out once at that size while still
+        // hidden. Shown first, each new child would lay itself out at the
+        // size it was made with, and again when the panel places it.
+        layout_->setEnabled(true);
+        layout_->invalidate();
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(area, &request);
+        layout_->activate();
+        hidden_->show();
+        return;
+    }
     // Shown again while its layout is still off, so that showing it does not
     // lay it out at once: the one pass below does.
     if (hidden_)
