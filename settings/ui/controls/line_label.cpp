@@ -1,5 +1,7 @@
 #include "settings/ui/controls/line_label.h"
 
+#include "settings/ui/controls/measure_events.h"
+
 #include <QEvent>
 #include <QStyle>
 
@@ -43,17 +45,8 @@ QSize LineLabel::sizeHint() const {
 QSize LineLabel::minimumSizeHint() const { return MeasuredHere() ? sizeHint() : QLabel::minimumSizeHint(); }
 
 bool LineLabel::event(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::FontChange:
-    case QEvent::StyleChange:
-    case QEvent::Polish:
-    case QEvent::ContentsRectChange:
-    case QEvent::LayoutDirectionChange:
+    if (ChangesTextMeasures(*event))
         hint_ = QSize();
-        break;
-    default:
-        break;
-    }
     return QLabel::event(event);
 }
 

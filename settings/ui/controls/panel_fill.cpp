@@ -15,12 +15,12 @@ QScrollArea* ScrollAreaAround(QWidget& panel) {
 
 } // namespace
 
-PanelFill::PanelFill(QWidget& panel) : layout_(panel.layout()) {
+PanelFill::PanelFill(QWidget& panel, Changes changes) : layout_(panel.layout()) {
     if (layout_)
         layout_->setEnabled(false);
     // Hiding it would take the keyboard focus from a widget inside it.
     QWidget* focus = QApplication::focusWidget();
-    if (panel.isVisible() && !(focus && panel.isAncestorOf(focus))) {
+    if (changes == Changes::ShowAndHide && panel.isVisible() && !(focus && panel.isAncestorOf(focus))) {
         hidden_ = &panel;
         panel.hide();
     }

@@ -1,5 +1,7 @@
 #include "settings/ui/controls/wrapped_label.h"
 
+#include "settings/ui/controls/measure_events.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QStyle>
@@ -159,17 +161,8 @@ int WrappedLabel::heightForWidth(int width) const {
 bool WrappedLabel::HoldsText() const { return sizePolicy().hasHeightForWidth(); }
 
 bool WrappedLabel::event(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::FontChange:
-    case QEvent::StyleChange:
-    case QEvent::Polish:
-    case QEvent::ContentsRectChange:
-    case QEvent::LayoutDirectionChange:
+    if (ChangesTextMeasures(*event))
         Forget();
-        break;
-    default:
-        break;
-    }
     return QLabel::event(event);
 }
 

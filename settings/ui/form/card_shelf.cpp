@@ -144,6 +144,11 @@ void CardShelf::Place(const std::shared_ptr<SettingsField>& field) {
     shown_.push_back(&slot);
 }
 
+bool CardShelf::Shows(const SettingsField& field) const {
+    const auto found = slots_.find(&field);
+    return found != slots_.end() && found->second.shownIn == page_ && page_ != 0;
+}
+
 void CardShelf::EndPage() {
     for (Slot* slot : previousShown_)
         if (slot->shownIn != page_)

@@ -162,6 +162,44 @@ TEST_P(BulkRenderingTest, EachCardIsBuiltOnceAndEachPageLaidOutAFewTimes) {
     EXPECT_EQ(form_->CardsBuilt(), 2 * count + count / 2);
 }
 
+// Counts the times a widget is hidden.
+class HideCounter : public QObject {
+public:
+    explicit HideCounter(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        hides += event->type() == QEvent::Hide;
+        return false;
+    }
+    int hides = 0;
+};
+
+TEST_P(BulkRenderingTest, ANarrowerSearchOnlyHidesCards) {
+    form_->Adopt(Document(GetParam().fields));
+    Render("window", "");
+    Render("window", "setting_1");
+    const std::vector<QLineEdit*> wider = VisibleEditors();
+    const int built = form_->CardsBuilt();
+
+    // Every card of "setting_12" is one of "setting_1": the panel stays in
+    // sight, and only the cards that no longer match go.
+    HideCounter panel(*fields_);
+    EXPECT_LE(Render("window", "setting_12"), kMostPasses);
+    EXPECT_EQ(panel.hides, 0);
+    EXPECT_TRUE(fields_->isVisible());
+    std::vector<QLineEdit*> expected;
+    for (QLineEdit* editor : wider)
+        if (editor->objectName().startsWith("window.setting_12") ||
+            editor->objectName().startsWith("terminal.setting_12"))
+            expected.push_back(editor);
+    EXPECT_EQ(VisibleEditors(), expected);
+    EXPECT_EQ(heading_->text(), "Search results");
+
+    // Widening again shows them all again.
+    Render("window", "setting_1");
+    EXPECT_EQ(VisibleEditors(), wider);
+    EXPECT_EQ(form_->CardsBuilt(), built);
+}
+
 TEST_P(BulkRenderingTest, AKeptCardShowsTheDraft) {
     form_->Adopt(Document(GetParam().fields));
     Render("window", "");
