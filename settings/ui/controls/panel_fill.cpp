@@ -1,21 +1,45 @@
 #include "settings/ui/controls/panel_fill.h"
 
 #include <QApplication>
+#include <QScrollArea>
 
 namespace wexen::settings {
 
-PanelFill::PanelFill(QWidget& panel) : layout_(panel.layout()) {
+namespace {
+
+QScrollArea* ScrollAreaAround(QWidget& panel) {
+    QWidget* viewport = panel.parentWidget();
+    auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+    return area && area->widget() == &panel ? area : nullptr;
+}
+
+} // namespace
+
+PanelFill::PanelFill(QWidget& panel, Changes changes) : layout_(panel.layout()) {
     if (layout_)
         layout_->setEnabled(false);
     // Hiding it would take the keyboard focus from a widget inside it.
     QWidget* focus = QApplication::focusWidget();
-    if (panel.isVisible() && !(focus && panel.isAncestorOf(focus))) {
+    if (changes == Changes::ShowAndHide && panel.isVisible() && !(focus && panel.isAncestorOf(focus))) {
         hidden_ = &panel;
         panel.hide();
     }
 }
 
 PanelFill::~PanelFill() {
+    if (QScrollArea* area = hidden_ && layout_ ? ScrollAreaAround(*hidden_) : nullptr) {
+        // The scroll area sizes the panel, a scroll bar more or less
+        // included, and the panel is laid out once at that size while still
+        // hidden. Shown first, each new child would lay itself out at the
+        // size it was made with, and again when the panel places it.
+        layout_->setEnabled(true);
+        layout_->invalidate();
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(area, &request);
+        layout_->activate();
+        hidden_->show();
+        return;
+    }
     // Shown again while its layout is still off, so that showing it does not
     // lay it out at once: the one pass below does.
     if (hidden_)

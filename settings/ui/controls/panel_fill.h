@@ -18,7 +18,12 @@ namespace wexen::settings {
 // Hiding and showing the panel visits only the widgets it shows.
 class PanelFill {
 public:
-    explicit PanelFill(QWidget& panel);
+    // A fill that only hides some of what the panel shows leaves it in sight:
+    // hiding a widget does not ask where the pointer is, and hiding the panel
+    // would hide everything it keeps showing, and show it again.
+    enum class Changes { ShowAndHide, OnlyHide };
+
+    explicit PanelFill(QWidget& panel, Changes changes = Changes::ShowAndHide);
     ~PanelFill();
     PanelFill(const PanelFill&) = delete;
     PanelFill& operator=(const PanelFill&) = delete;

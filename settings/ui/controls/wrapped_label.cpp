@@ -1,5 +1,7 @@
 #include "settings/ui/controls/wrapped_label.h"
 
+#include "settings/ui/controls/measure_events.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QStyle>
@@ -44,7 +46,7 @@ void WrappedLabel::Shape() const {
     shaped_ = text();
     measures_ = {};
     hint_ = minimumHint_ = QSize();
-    brokenAt_ = -1;
+    broken_ = {};
     layout_.setText(LayoutText(shaped_));
     layout_.setFont(QFont(font(), this));
     QTextOption option;
@@ -58,18 +60,20 @@ void WrappedLabel::Shape() const {
 
 qreal WrappedLabel::BreakLines(int lineWidth) const {
     Shape();
-    // As QPainter::drawText: lines start on whole pixels, a leading apart.
-    const qreal leading = QFontMetricsF(layout_.font()).leading();
-    qreal height = -leading;
-    if (brokenAt_ != lineWidth) {
+    lineWidth = qMax(0, lineWidth);
+    if (!broken_.Holds(lineWidth)) {
+        // As QPainter::drawText: lines start on whole pixels, a leading apart.
+        const qreal leading = QFontMetricsF(layout_.font()).leading();
+        qreal height = -leading, widest = 0;
         layout_.clearLayout();
         for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
-            line.setLineWidth(qMax(0, lineWidth));
+            line.setLineWidth(lineWidth);
             height = qCeil(height + leading);
             line.setPosition(QPointF(0, height));
             height += line.ascent() + line.descent();
+            widest = qMax(widest, line.naturalTextWidth());
         }
-        brokenAt_ = lineWidth;
+        broken_ = {lineWidth, widest, QRectF(0, 0, widest, height).toAlignedRect().size()};
         return height;
     }
     if (layout_.lineCount() == 0)
@@ -80,21 +84,20 @@ qreal WrappedLabel::BreakLines(int lineWidth) const {
 
 QSize WrappedLabel::TextSize(int lineWidth) const {
     Shape();
+    lineWidth = qMax(0, lineWidth);
     for (const Measure& measure : measures_)
-        if (measure.lineWidth == lineWidth)
+        if (measure.Holds(lineWidth))
             return measure.size;
-    QSizeF size;
+    Measure measure;
     if (shaped_.isEmpty()) {
-        size = {0, QFontMetricsF(layout_.font()).height()};
+        measure = {lineWidth, 0, QSize(0, qCeil(QFontMetricsF(layout_.font()).height()))};
     } else {
-        size.setHeight(BreakLines(lineWidth));
-        for (int i = 0; i < layout_.lineCount(); ++i)
-            size.setWidth(qMax(size.width(), layout_.lineAt(i).naturalTextWidth()));
+        BreakLines(lineWidth);
+        measure = broken_;
     }
-    const QSize rounded = QRectF(QPointF(0, 0), size).toAlignedRect().size();
-    measures_[next_] = {lineWidth, rounded};
+    measures_[next_] = measure;
     next_ = (next_ + 1) % measures_.size();
-    return rounded;
+    return measure.size;
 }
 
 // QLabel's size for a width: the text's, plus the contents margins.
@@ -158,17 +161,8 @@ int WrappedLabel::heightForWidth(int width) const {
 bool WrappedLabel::HoldsText() const { return sizePolicy().hasHeightForWidth(); }
 
 bool WrappedLabel::event(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::FontChange:
-    case QEvent::StyleChange:
-    case QEvent::Polish:
-    case QEvent::ContentsRectChange:
-    case QEvent::LayoutDirectionChange:
+    if (ChangesTextMeasures(*event))
         Forget();
-        break;
-    default:
-        break;
-    }
     return QLabel::event(event);
 }
 

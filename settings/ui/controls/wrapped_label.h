@@ -25,10 +25,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The size of the text broken into lines at most `lineWidth` wide.
+    // The size of the text broken into lines at most `lineWidth` wide. The
+    // same lines come out of every width from the widest line's up to
+    // `lineWidth`, and a layout asks for many neighbouring widths.
     struct Measure {
         int lineWidth = -1;
-        QSize size;
+        qreal widestLine = 0;
+        QSize size; // invalid: no measure
+        bool Holds(int width) const {
+            return size.isValid() && (width == lineWidth || (width < lineWidth && width >= widestLine));
+        }
     };
     QSize TextSize(int lineWidth) const;
     QSize SizeForWidth(int width) const;
@@ -43,7 +49,7 @@ private:
     mutable QTextLayout layout_;
     mutable QString shaped_; // the text() that layout_ holds
     mutable bool valid_ = false;
-    mutable int brokenAt_ = -1; // the width of layout_'s lines
+    mutable Measure broken_; // the width of layout_'s lines, and the widest
     mutable std::array<Measure, 6> measures_;
     mutable std::size_t next_ = 0;
     mutable QSize hint_, minimumHint_; // invalid until measured

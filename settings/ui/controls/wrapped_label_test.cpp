@@ -45,6 +45,11 @@ const std::vector<QString> kTexts = {
     "Two\nlines\rand more",
     "Averyveryveryverylongwordwithoutanybreak and more",
     "<b>not bold</b> &amp; <img src=x>",
+    // Where breaking at no width and at a wide one could measure words apart.
+    QString::fromUtf8("A non\u00A0breaking space in one help line."),
+    QString::fromUtf8("Path /usr/local/share/wexen-terminal/themes and key-value pairs, e.g. a=b."),
+    QString::fromUtf8("Mixed \u05E2\u05D1\u05E8\u05D9\u05EA \u05D5\u05E2\u05D5\u05D3 text, \u4E2D\u6587\u6587\u5B57"
+                      "\u4E5F\u5728\u8FD9\u91CC and \U0001F600 an emoji."),
 };
 
 TEST(WrappedLabel, MeasuresAndPaintsAsAWordWrappedLabel) {
@@ -59,7 +64,9 @@ TEST(WrappedLabel, MeasuresAndPaintsAsAWordWrappedLabel) {
             EXPECT_EQ(label.sizeHint(), reference->sizeHint());
             EXPECT_EQ(label.minimumSizeHint(), reference->minimumSizeHint());
             EXPECT_EQ(label.hasHeightForWidth(), reference->hasHeightForWidth());
-            for (int width : {0, 1, 40, 90, 160, 333, 800, QWIDGETSIZE_MAX}) {
+            // Widening and then narrowing: a measure made at one width
+            // serves the widths its lines fit, and no others.
+            for (int width : {0, 1, 40, 90, 160, 333, 800, QWIDGETSIZE_MAX, 800, 500, 333, 320, 300, 160, 90, 41, 1}) {
                 SCOPED_TRACE(width);
                 EXPECT_EQ(label.heightForWidth(width), reference->heightForWidth(width));
             }

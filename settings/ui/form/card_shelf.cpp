@@ -1,11 +1,29 @@
 #include "settings/ui/form/card_shelf.h"
 
 #include <QBoxLayout>
+#include <QLayout>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace wexen::settings {
+
+namespace {
+
+// Showing a widget lays it out at once at the size it has then, which for a
+// card not yet placed is a made-up one: its layout runs when the run lays the
+// card out at its real width.
+void ShowWithoutLayout(QWidget& card) {
+    QLayout* own = card.layout();
+    const bool enabled = own && own->isEnabled();
+    if (enabled)
+        own->setEnabled(false);
+    card.show();
+    if (enabled)
+        own->setEnabled(true);
+}
+
+} // namespace
 
 CardShelf::CardShelf(QWidget& panel, Build build) : panel_(&panel), build_(std::move(build)) {}
 
@@ -121,9 +139,14 @@ void CardShelf::Place(const std::shared_ptr<SettingsField>& field) {
         return; // a run appears once on a page; its fields are neighbours
     Run& run = RunOf(slot);
     QWidget* card = CardOf(field, slot, run);
-    card->show();
+    ShowWithoutLayout(*card);
     slot.shownIn = page_;
     shown_.push_back(&slot);
+}
+
+bool CardShelf::Shows(const SettingsField& field) const {
+    const auto found = slots_.find(&field);
+    return found != slots_.end() && found->second.shownIn == page_ && page_ != 0;
 }
 
 void CardShelf::EndPage() {

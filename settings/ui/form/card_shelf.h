@@ -46,6 +46,9 @@ public:
     // the runs are laid out once. Also after a failed Place.
     void EndPage();
 
+    // Whether the page now shown shows the card of `field`.
+    bool Shows(const SettingsField& field) const;
+
     int CardsBuilt() const { return cardsBuilt_; }
 
 private:

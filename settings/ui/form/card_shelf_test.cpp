@@ -48,7 +48,18 @@ std::shared_ptr<SettingsSnapshot> Document(int count) {
     return MakeSnapshot(std::move(fields));
 }
 
-class BulkRenderingTest : public ::testing::TestWithParam<int> {
+struct Page {
+    int fields;
+    // The fields panel is what the scroll area scrolls, as in the window, or
+    // it sits in a page of its own below the heading.
+    bool scrolledItself;
+};
+
+void PrintTo(const Page& page, std::ostream* out) {
+    *out << page.fields << (page.scrolledItself ? " fields, scrolled" : " fields, below a heading");
+}
+
+class BulkRenderingTest : public ::testing::TestWithParam<Page> {
 protected:
     void SetUp() override {
         testing::TestApplication();
@@ -63,9 +74,15 @@ protected:
         fields_ = new QWidget;
         layout_ = new CountingLayout(fields_);
         layout_->setAlignment(Qt::AlignTop);
-        for (QWidget* w : std::initializer_list<QWidget*>{heading_, preview_, fields_})
-            rows->addWidget(w);
-        page_->setWidget(inner);
+        rows->addWidget(heading_);
+        rows->addWidget(preview_);
+        if (GetParam().scrolledItself) {
+            page_->setWidget(fields_);
+            outside_.reset(inner);
+        } else {
+            rows->addWidget(fields_);
+            page_->setWidget(inner);
+        }
         page_->show();
 
         SettingsForm::Host host;
@@ -96,6 +113,7 @@ protected:
     }
 
     std::unique_ptr<QScrollArea> page_;
+    std::unique_ptr<QWidget> outside_; // the heading and preview, when not scrolled
     QLabel* heading_;
     QFrame* preview_;
     QWidget* fields_;
@@ -106,12 +124,12 @@ protected:
     std::unique_ptr<SettingsForm> form_;
 };
 
-// A handful of passes (the panel, then again at the scroll area's width),
-// never one per card.
-constexpr int kMostPasses = 4;
+// A handful of passes (the panel, then again as its runs and cards settle
+// and at the scroll area's width), never one per card.
+constexpr int kMostPasses = 5;
 
 TEST_P(BulkRenderingTest, EachCardIsBuiltOnceAndEachPageLaidOutAFewTimes) {
-    const int count = GetParam();
+    const int count = GetParam().fields;
     form_->Adopt(Document(count));
 
     EXPECT_LE(Render("window", ""), kMostPasses);
@@ -144,8 +162,46 @@ TEST_P(BulkRenderingTest, EachCardIsBuiltOnceAndEachPageLaidOutAFewTimes) {
     EXPECT_EQ(form_->CardsBuilt(), 2 * count + count / 2);
 }
 
+// Counts the times a widget is hidden.
+class HideCounter : public QObject {
+public:
+    explicit HideCounter(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        hides += event->type() == QEvent::Hide;
+        return false;
+    }
+    int hides = 0;
+};
+
+TEST_P(BulkRenderingTest, ANarrowerSearchOnlyHidesCards) {
+    form_->Adopt(Document(GetParam().fields));
+    Render("window", "");
+    Render("window", "setting_1");
+    const std::vector<QLineEdit*> wider = VisibleEditors();
+    const int built = form_->CardsBuilt();
+
+    // Every card of "setting_12" is one of "setting_1": the panel stays in
+    // sight, and only the cards that no longer match go.
+    HideCounter panel(*fields_);
+    EXPECT_LE(Render("window", "setting_12"), kMostPasses);
+    EXPECT_EQ(panel.hides, 0);
+    EXPECT_TRUE(fields_->isVisible());
+    std::vector<QLineEdit*> expected;
+    for (QLineEdit* editor : wider)
+        if (editor->objectName().startsWith("window.setting_12") ||
+            editor->objectName().startsWith("terminal.setting_12"))
+            expected.push_back(editor);
+    EXPECT_EQ(VisibleEditors(), expected);
+    EXPECT_EQ(heading_->text(), "Search results");
+
+    // Widening again shows them all again.
+    Render("window", "setting_1");
+    EXPECT_EQ(VisibleEditors(), wider);
+    EXPECT_EQ(form_->CardsBuilt(), built);
+}
+
 TEST_P(BulkRenderingTest, AKeptCardShowsTheDraft) {
-    form_->Adopt(Document(GetParam()));
+    form_->Adopt(Document(GetParam().fields));
     Render("window", "");
     QLineEdit* editor = fields_->findChild<QLineEdit*>("window.setting_0");
     ASSERT_NE(editor, nullptr);
@@ -159,7 +215,12 @@ TEST_P(BulkRenderingTest, AKeptCardShowsTheDraft) {
     EXPECT_EQ(form_->DirtyCount(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(PageSizes, BulkRenderingTest, ::testing::Values(20, 300));
+INSTANTIATE_TEST_SUITE_P(PageSizes, BulkRenderingTest,
+                         ::testing::Values(Page{20, false}, Page{300, false}, Page{20, true}, Page{300, true}),
+                         [](const ::testing::TestParamInfo<Page>& info) {
+                             return std::to_string(info.param.fields) +
+                                    (info.param.scrolledItself ? "_scrolled" : "_below_a_heading");
+                         });
 
 } // namespace
 } // namespace wexen::settings

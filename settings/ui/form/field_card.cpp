@@ -1,6 +1,7 @@
 #include "settings/ui/form/field_card.h"
 
 #include "settings/backend/errors.h"
+#include "settings/ui/controls/line_label.h"
 #include "settings/ui/controls/wrapped_label.h"
 
 #include <QComboBox>
@@ -26,13 +27,6 @@ QString ToQString(const NullableText& text) { return text ? QString::fromStdStri
 
 std::string TypeWord(const SettingsField& field) {
     return field.Kind && field.Kind->Type ? *field.Kind->Type : std::string();
-}
-
-QLabel* NewTextLine(const QString& text, QWidget* parent) {
-    auto* line = new QLabel(parent);
-    line->setTextFormat(Qt::PlainText);
-    line->setText(text);
-    return line;
 }
 
 struct Editor {
@@ -173,7 +167,7 @@ QWidget* CreateCard(const std::shared_ptr<SettingsField>& field, const CardHost&
     auto* labelLayout = new QVBoxLayout;
     labelLayout->setContentsMargins(0, 0, 0, 0);
     labelLayout->setSpacing(6);
-    QLabel* labelLine = NewTextLine(label, card);
+    QLabel* labelLine = new LineLabel(label, card);
     QFont labelFont = labelLine->font();
     labelFont.setWeight(QFont::DemiBold);
     labelLine->setFont(labelFont);

@@ -161,6 +161,9 @@ TEST_F(FieldCardTest, LayoutLabelsAndAccessibility) {
     for (const auto& c : cases) {
         const auto field = MakeField(c.shape);
         SCOPED_TRACE(field->Id());
+        // Styles are recorded by widget address, and a card may stand where
+        // the one before it stood.
+        recorder_.styles.clear();
         const auto card = Card(field);
         QWidget* editor = Editor(*card, *field);
         ASSERT_NE(editor, nullptr);

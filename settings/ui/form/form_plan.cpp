@@ -41,20 +41,42 @@ std::string TrimmedQuery(const std::string& searchText) {
     return QString::fromStdString(searchText).trimmed().toStdString();
 }
 
+namespace {
+
+QString SearchTextOf(const SettingsField& field, const TextFunction& label) {
+    return QString::fromStdString(field.Id() + " " + LabelOf(label, field.Key) + " " + field.Help.value_or(""));
+}
+
+} // namespace
+
 bool MatchesQuery(const SettingsField& field, const std::string& query, const TextFunction& label) {
-    const std::string text = field.Id() + " " + LabelOf(label, field.Key) + " " + field.Help.value_or("");
-    return QString::fromStdString(text).contains(QString::fromStdString(query), Qt::CaseInsensitive);
+    return SearchTextOf(field, label).contains(QString::fromStdString(query), Qt::CaseInsensitive);
+}
+
+const QString& SearchTexts::Of(const std::shared_ptr<SettingsField>& field, const TextFunction& label) {
+    Entry& entry = entries_[field.get()];
+    if (entry.field.lock() != field) {
+        entry.field = field;
+        entry.text = SearchTextOf(*field, label);
+    }
+    return entry.text;
 }
 
 FormPlan PlanForm(const SettingsSnapshot& snapshot, const std::string& currentSection,
                   const std::string& searchText, const TextFunction& label,
-                  const TextFunction& sectionDescription) {
+                  const TextFunction& sectionDescription, SearchTexts* texts) {
     const std::string query = TrimmedQuery(searchText);
     const bool searching = !query.empty();
+    const QString wanted = QString::fromStdString(query);
+    const auto matches = [&](const std::shared_ptr<SettingsField>& field) {
+        if (!texts)
+            return MatchesQuery(*field, query, label);
+        return texts->Of(field, label).contains(wanted, Qt::CaseInsensitive);
+    };
 
     std::vector<std::shared_ptr<SettingsField>> visible;
     for (const auto& field : FieldsOf(snapshot)) {
-        const bool shown = searching ? MatchesQuery(*field, query, label) : field->Section == currentSection;
+        const bool shown = searching ? matches(field) : field->Section == currentSection;
         if (shown)
             visible.push_back(field);
     }

@@ -5,12 +5,14 @@
 
 #include "settings/backend/records.h"
 
+#include <QString>
 #include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace wexen::settings {
@@ -54,12 +56,28 @@ std::string TrimmedQuery(const std::string& searchText);
 // and help, compared ignoring case.
 bool MatchesQuery(const SettingsField& field, const std::string& query, const TextFunction& label);
 
+// The texts that a search looks in, each made once and kept while its field
+// lives: every key typed in the search box searches every field again.
+class SearchTexts {
+public:
+    const QString& Of(const std::shared_ptr<SettingsField>& field, const TextFunction& label);
+    void Clear() { entries_.clear(); }
+
+private:
+    struct Entry {
+        std::weak_ptr<SettingsField> field; // a field made where a gone one was is not it
+        QString text;
+    };
+    std::unordered_map<const SettingsField*, Entry> entries_;
+};
+
 // The page for `currentSection`, or for the search `searchText` when its
 // trimmed text is not empty. `label` is the display label of a key,
-// `sectionDescription` the description of a section key.
+// `sectionDescription` the description of a section key; `texts`, when
+// given, keeps the search texts for the next search.
 FormPlan PlanForm(const SettingsSnapshot& snapshot, const std::string& currentSection,
                   const std::string& searchText, const TextFunction& label,
-                  const TextFunction& sectionDescription);
+                  const TextFunction& sectionDescription, SearchTexts* texts = nullptr);
 
 // Field id to the field's state at the last load or save; keys ordinal.
 using Baseline = std::map<std::string, std::string>;

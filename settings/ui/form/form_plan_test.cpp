@@ -80,16 +80,37 @@ TEST(PlanForm, SectionsAndSearches) {
         {"clipboard", "", "Clipboard", "About clipboard.", false, false, {}},
     };
     const auto snapshot = SampleSnapshot();
+    // Each search also with the texts kept from the searches before it.
+    SearchTexts kept;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.section + " / '" + c.query + "'");
-        const FormPlan plan = Plan(*snapshot, c.section, c.query);
-        EXPECT_EQ(plan.heading, c.heading);
-        EXPECT_EQ(plan.description, c.description);
-        EXPECT_EQ(plan.showPreview, c.preview);
-        EXPECT_EQ(plan.showFavoritesCard, c.favoritesCard);
-        EXPECT_EQ(Describe(plan), c.entries);
-        EXPECT_EQ(plan.empty(), c.entries.empty());
+        for (SearchTexts* texts : {static_cast<SearchTexts*>(nullptr), &kept}) {
+            SCOPED_TRACE(c.section + " / '" + c.query + "'" + (texts ? " with kept texts" : ""));
+            const FormPlan plan = PlanForm(*snapshot, c.section, c.query, testing::TestLabel,
+                                           testing::TestSectionDescription, texts);
+            EXPECT_EQ(plan.heading, c.heading);
+            EXPECT_EQ(plan.description, c.description);
+            EXPECT_EQ(plan.showPreview, c.preview);
+            EXPECT_EQ(plan.showFavoritesCard, c.favoritesCard);
+            EXPECT_EQ(Describe(plan), c.entries);
+            EXPECT_EQ(plan.empty(), c.entries.empty());
+        }
     }
+}
+
+TEST(PlanForm, KeptSearchTextsFollowTheFieldsOfANewSnapshot) {
+    SearchTexts kept;
+    const auto search = [&](const SettingsSnapshot& snapshot, const std::string& query) {
+        return Describe(PlanForm(snapshot, "window", query, testing::TestLabel, testing::TestSectionDescription,
+                                 &kept));
+    };
+    const std::vector<std::string> found = {"H Window", "F window.columns"};
+    auto first = MakeSnapshot({MakeField({.section = "window", .key = "columns", .help = std::string("Old.")})});
+    EXPECT_EQ(search(*first, "old"), found);
+    // The next snapshot's field says something else; the first is gone.
+    auto next = MakeSnapshot({MakeField({.section = "window", .key = "columns", .help = std::string("New.")})});
+    first.reset();
+    EXPECT_EQ(search(*next, "old"), std::vector<std::string>{});
+    EXPECT_EQ(search(*next, "new"), found);
 }
 
 TEST(PlanForm, AppearanceCardStandsOnceWhereItsFirstFieldIs) {

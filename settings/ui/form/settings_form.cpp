@@ -87,6 +87,7 @@ void SettingsForm::Adopt(std::shared_ptr<SettingsSnapshot> snapshot) {
         });
     }
     *state_.loadedSnapshot = std::move(snapshot);
+    searchTexts_.Clear();
     DropAppearance();
     *state_.baseline = std::move(baseline);
 }
@@ -139,11 +140,13 @@ void SettingsForm::Render(const std::string& currentSection, const QString& sear
         return;
     FlagScope suppress(*state_.suppressChanges);
     const FormPlan plan =
-        PlanForm(*Snapshot(), currentSection, searchText.toStdString(), host_.Label, host_.SectionDescription);
+        PlanForm(*Snapshot(), currentSection, searchText.toStdString(), host_.Label, host_.SectionDescription,
+                 &searchTexts_);
     elements_.SetHeading(ToQString(plan.heading));
     elements_.SetDescription(ToQString(plan.description));
 
-    PanelFill fill(*elements_.fieldsPanel);
+    PanelFill fill(*elements_.fieldsPanel, OnlyHides(plan) ? PanelFill::Changes::OnlyHide
+                                                           : PanelFill::Changes::ShowAndHide);
     BeginPage();
     bool appearancePlaced = false;
     // What the previous page showed and this one does not goes out of sight,
@@ -187,6 +190,17 @@ void SettingsForm::Render(const std::string& currentSection, const QString& sear
         throw;
     }
     hideTheRest();
+}
+
+// A page whose field cards the page before it showed too, such as a longer
+// search, hides cards and shows nothing new but its headings.
+bool SettingsForm::OnlyHides(const FormPlan& plan) const {
+    if (plan.showPreview || plan.showFavoritesCard || plan.empty())
+        return false;
+    return std::all_of(plan.entries.begin(), plan.entries.end(), [this](const FormEntry& entry) {
+        return entry.type == FormEntry::Type::GroupHeading ||
+               (entry.type == FormEntry::Type::FieldCard && shelf_.Shows(*entry.field));
+    });
 }
 
 void SettingsForm::PresentPreview(bool show) {

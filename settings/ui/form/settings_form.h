@@ -84,6 +84,7 @@ public:
     // with InvalidOperationError "Appearance controls have not loaded."
     // before the appearance card exists.
     void PresentPreview(bool show);
+    bool OnlyHides(const FormPlan& plan) const;
 
     // The one write path of the draft: nothing while changes are suppressed.
     void UpdateField(SettingsField& field, NullableText value);
@@ -131,6 +132,7 @@ private:
     // of the page: a widget without a parent would become a window of its own.
     std::unique_ptr<QWidget> holder_;
     CardShelf shelf_;
+    SearchTexts searchTexts_; // of the adopted snapshot
 };
 
 } // namespace wexen::settings
