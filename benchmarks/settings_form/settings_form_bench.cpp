@@ -46,6 +46,7 @@ constexpr int kPaneWidth = 240;
 constexpr auto kStartStable = std::chrono::milliseconds(1500);
 constexpr auto kKeyStable = std::chrono::milliseconds(500);
 constexpr auto kTimeout = std::chrono::seconds(300);
+constexpr auto kSettleBeforeStart = std::chrono::milliseconds(200);
 // Processor time, in clock ticks, that still counts as idle over a stable spell.
 constexpr long kIdleTicks = 3;
 
@@ -139,6 +140,10 @@ double Milliseconds(Clock::duration duration) {
 class Run {
 public:
     Run(XScreen& screen, const std::vector<std::string>& command, const fs::path& home) : screen_(screen) {
+        // An X server makes a client that connects right after another one
+        // left wait (about 50 ms with Xvfb): no program starts in the wake
+        // of the one before it.
+        std::this_thread::sleep_for(kSettleBeforeStart);
         std::fflush(stdout); // the child must not write what is still buffered
         start_ = Clock::now();
         pid_ = ::fork();

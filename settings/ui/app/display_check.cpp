@@ -22,11 +22,20 @@ std::string Environment(const char* name) {
     return value ? value : "";
 }
 
+xcb_connection_t*& HeldConnection() {
+    static xcb_connection_t* held = nullptr;
+    return held;
+}
+
 bool OpensX(const std::string& display) {
     xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-    const bool opened = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return opened;
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    ReleaseDisplayCheck();
+    HeldConnection() = connection;
+    return true;
 }
 
 // A Wayland display is a socket: its name in $XDG_RUNTIME_DIR, or a path.
@@ -96,5 +105,12 @@ std::optional<std::string> DisplayProblem() {
 }
 
 bool HasDisplay() { return !DisplayProblem(); }
+
+void ReleaseDisplayCheck() {
+    if (xcb_connection_t*& held = HeldConnection()) {
+        xcb_disconnect(held);
+        held = nullptr;
+    }
+}
 
 } // namespace wexen::settings

@@ -16,8 +16,12 @@ struct DisplayProbes {
     std::function<bool(const std::string& display)> OpensWayland; // a WAYLAND_DISPLAY value
 };
 
-// Connects to the X server (xcb) or the Wayland compositor's socket.
+// Connects to the X server (xcb) or the Wayland compositor's socket. An X
+// connection that opened stays open until ReleaseDisplayCheck(): an X server
+// makes a client that connects right after another one left wait (about
+// 50 ms with Xvfb), and Qt connects right after the check.
 DisplayProbes SystemDisplayProbes();
+void ReleaseDisplayCheck();
 
 // Why Qt could not start on a display, as a sentence for the user, or nothing
 // when it can (or a platform that needs no display was named). `environment`

@@ -32,6 +32,7 @@ void ShowFatalMessage(const std::string& message, const char* programName) {
         static char* argv[] = {const_cast<char*>(programName), nullptr};
         own = std::make_unique<QApplication>(argc, argv);
     }
+    ReleaseDisplayCheck();
     if (HeadlessPlatform())
         return;
     QMessageBox box(QMessageBox::Critical, "Wexen Settings", QString::fromStdString(message),
@@ -69,6 +70,7 @@ int RunProgram(int argc, char** argv) {
         char* qtArgv[] = {const_cast<char*>(programName), nullptr};
         SettingsApplication application(qtArgc, qtArgv, options.activePath, options.pickerPath,
                                         options.pickerPage);
+        ReleaseDisplayCheck(); // Qt has its own connection now
         application.OnLaunched();
         application.exec();
         return 0;

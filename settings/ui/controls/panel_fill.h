@@ -11,11 +11,12 @@
 namespace wexen::settings {
 
 // While a PanelFill lives, `panel` does not lay itself out and, unless the
-// keyboard focus is inside it, is hidden: a card shown or hidden in a visible
-// window asks the window system where the pointer is, each time. When it
-// ends, the panel is shown again and laid out once, on the next pass of the
-// event loop together with the scroll area around it, and painted then.
-// Hiding and showing the panel visits only the widgets it shows.
+// keyboard focus is inside it, is hidden: a card shown in a visible window
+// asks the window system where the pointer is, each time. When it ends, the
+// panel is laid out once and shown again: at once, at the size its scroll
+// area gives it, when it is what a scroll area scrolls; otherwise on the next
+// pass of the event loop. Hiding and showing the panel visits only the
+// widgets it shows.
 class PanelFill {
 public:
     // A fill that only hides some of what the panel shows leaves it in sight:

@@ -1,6 +1,8 @@
 #include "settings/ui/form/card_shelf.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLayout>
 #include <QWidget>
 
@@ -121,6 +123,12 @@ QWidget* CardShelf::CardOf(const std::shared_ptr<SettingsField>& field, Slot& sl
         return card;
     QWidget* card = build_(field, *run.box);
     ++cardsBuilt_;
+    // Every new widget posts itself a polish request, and Qt looks through
+    // all the events still posted before it posts a layout request to a
+    // widget that has one waiting: a page of thousands of new widgets would
+    // make that quadratic. Polishing them a run at a time keeps it short.
+    if (cardsBuilt_ % kRunLength == 0)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
     // In snapshot order among the run's cards built so far.
     int index = 0;
     for (std::size_t position = 0; position < slot.position; ++position)

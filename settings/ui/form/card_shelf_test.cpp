@@ -200,6 +200,36 @@ TEST_P(BulkRenderingTest, ANarrowerSearchOnlyHidesCards) {
     EXPECT_EQ(form_->CardsBuilt(), built);
 }
 
+// With the keyboard focus inside it the panel stays in sight while a page
+// is filled; the cards built then are laid out all the same.
+TEST_P(BulkRenderingTest, CardsBuiltInSightAreLaidOut) {
+    form_->Adopt(Document(GetParam().fields));
+    Render("window", "setting_0");
+    page_->activateWindow();
+    QLineEdit* focused = fields_->findChild<QLineEdit*>("window.setting_0");
+    ASSERT_NE(focused, nullptr);
+    focused->setFocus();
+    ASSERT_TRUE(fields_->isAncestorOf(QApplication::focusWidget()));
+
+    // New cards in new runs, then new cards in runs already in sight.
+    EXPECT_LE(Render("terminal", "setting_1"), kMostPasses);
+    ASSERT_TRUE(fields_->isVisible());
+    EXPECT_LE(Render("terminal", "setting_2"), kMostPasses);
+    const std::vector<QLineEdit*> editors = VisibleEditors();
+    ASSERT_FALSE(editors.empty());
+    // Laid out: the label column within the card's padding of 20, the
+    // editor at its right edge.
+    for (QLineEdit* editor : editors) {
+        SCOPED_TRACE(editor->objectName().toStdString());
+        const QWidget* card = editor->parentWidget();
+        EXPECT_EQ(editor->geometry().right(), card->width() - 21);
+        for (const QLabel* label : card->findChildren<QLabel*>()) {
+            EXPECT_EQ(label->x(), 20);
+            EXPECT_LT(label->geometry().right(), editor->x());
+        }
+    }
+}
+
 TEST_P(BulkRenderingTest, AKeptCardShowsTheDraft) {
     form_->Adopt(Document(GetParam().fields));
     Render("window", "");

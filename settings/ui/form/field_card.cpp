@@ -155,7 +155,12 @@ QWidget* CreateCard(const std::shared_ptr<SettingsField>& field, const CardHost&
     // The grid and the label column are layouts of the card, not widgets of
     // their own, and the grid is the card's own layout: a page holds
     // thousands of cards, and each level of layout is asked again and again.
-    auto* layout = new QGridLayout(card);
+    // The grid is filled before the card takes it: a layout that a widget
+    // holds asks for a pass by a posted event when it changes, and Qt looks
+    // through every event still posted before it posts one to a widget that
+    // has one waiting, as every new widget has.
+    auto pendingLayout = std::make_unique<QGridLayout>();
+    QGridLayout* layout = pendingLayout.get();
     if (favorite) {
         layout->setContentsMargins(0, 0, 0, 0);
     } else {
@@ -199,6 +204,7 @@ QWidget* CreateCard(const std::shared_ptr<SettingsField>& field, const CardHost&
             root->setFixedWidth(240);
         layout->addWidget(root, 0, 1, Qt::AlignVCenter | editor.horizontal);
     }
+    card->setLayout(pendingLayout.release());
     return pendingCard.release();
 }
 
