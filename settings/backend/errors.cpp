@@ -53,6 +53,18 @@ bool IsOperational(std::exception_ptr error) {
     }
 }
 
+std::string MessageOf(std::exception_ptr error, const std::string& unknown) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception& e) {
+        return e.Message();
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return unknown;
+    }
+}
+
 std::string FullText(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);

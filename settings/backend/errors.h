@@ -65,6 +65,10 @@ private:
 // access denied). The window shows these; anything else is a fault of ours.
 bool IsOperational(std::exception_ptr error);
 
+// The message of the error as a user reads it: ours without its type, any
+// other standard exception's what(), and `unknown` for anything else.
+std::string MessageOf(std::exception_ptr error, const std::string& unknown);
+
 // "Type: message", then each inner error on its own line as
 // " ---> Type: message", the form the diagnostic log stores.
 std::string FullText(const std::exception& error);

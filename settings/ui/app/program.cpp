@@ -41,18 +41,6 @@ void ShowFatalMessage(const std::string& message, const char* programName) {
     box.exec();
 }
 
-std::string MessageOf(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const Exception& e) {
-        return e.Message();
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "Wexen Settings could not start.";
-    }
-}
-
 } // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -78,7 +66,7 @@ int RunProgram(int argc, char** argv) {
         failure = std::current_exception();
     }
     SettingsDiagnostics::Write(failure);
-    ShowFatalMessage(MessageOf(failure), programName);
+    ShowFatalMessage(MessageOf(failure, "Wexen Settings could not start."), programName);
     return 1;
 }
 

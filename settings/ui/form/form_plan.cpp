@@ -24,6 +24,11 @@ std::string LabelOf(const TextFunction& label, const NullableText& key) {
     return key && !key->empty() ? label(*key) : std::string();
 }
 
+// What a search looks in: the id, the label and the help.
+QString SearchTextOf(const SettingsField& field, const TextFunction& label) {
+    return QString::fromStdString(field.Id() + " " + LabelOf(label, field.Key) + " " + field.Help.value_or(""));
+}
+
 const SettingsFieldList& FieldsOf(const SettingsSnapshot& snapshot) {
     static const SettingsFieldList none;
     return snapshot.Fields ? *snapshot.Fields : none;
@@ -40,14 +45,6 @@ bool IsAppearanceField(std::string_view id) {
 std::string TrimmedQuery(const std::string& searchText) {
     return QString::fromStdString(searchText).trimmed().toStdString();
 }
-
-namespace {
-
-QString SearchTextOf(const SettingsField& field, const TextFunction& label) {
-    return QString::fromStdString(field.Id() + " " + LabelOf(label, field.Key) + " " + field.Help.value_or(""));
-}
-
-} // namespace
 
 bool MatchesQuery(const SettingsField& field, const std::string& query, const TextFunction& label) {
     return SearchTextOf(field, label).contains(QString::fromStdString(query), Qt::CaseInsensitive);

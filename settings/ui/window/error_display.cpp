@@ -20,17 +20,14 @@ constexpr const char* kDraftKeptText =
     " Your draft has been kept. Reload reconnects and reads the file; an interrupted save may "
     "already have completed, so check the file before retrying.";
 
-std::string MessageOf(std::exception_ptr error) {
+// A backend that ended its stream has stopped; it says nothing of its own.
+std::string ShownMessage(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const EndOfStreamError&) {
         return kStoppedText;
-    } catch (const Exception& e) {
-        return e.Message();
-    } catch (const std::exception& e) {
-        return e.what();
     } catch (...) {
-        return "An unknown error occurred.";
+        return MessageOf(std::current_exception(), "An unknown error occurred.");
     }
 }
 
@@ -42,7 +39,7 @@ void SettingsWindow::ShowError(std::exception_ptr error) {
     SettingsDiagnostics::Write(error);
     if (closed_)
         return;
-    std::string message = MessageOf(error);
+    std::string message = ShownMessage(error);
     if (ClientFaulted())
         message += kDraftKeptText;
     noticeBar_->SetTitle("Settings could not be saved or loaded");
