@@ -38,7 +38,7 @@ const std::vector<std::pair<const char*, std::function<void(QComboBox&)>>> kBoxe
 };
 
 TEST(ChoiceBoxTest, HintsAsAComboBox) {
-    TestApp();
+    testing::TestApp();
     for (const auto& [name, dress] : kBoxes) {
         SCOPED_TRACE(name);
         QComboBox plain;
