@@ -15,7 +15,7 @@ QScrollArea* ScrollAreaAround(QWidget& panel) {
 
 } // namespace
 
-PanelFill::PanelFill(QWidget& panel, Changes changes) : layout_(panel.layout()) {
+PanelFill::PanelFill(QWidget& panel, Changes changes) : panel_(&panel), layout_(panel.layout()) {
     if (layout_)
         layout_->setEnabled(false);
     // Hiding it would take the keyboard focus from a widget inside it.
@@ -27,17 +27,26 @@ PanelFill::PanelFill(QWidget& panel, Changes changes) : layout_(panel.layout()) 
 }
 
 PanelFill::~PanelFill() {
-    if (QScrollArea* area = hidden_ && layout_ ? ScrollAreaAround(*hidden_) : nullptr) {
+    if (QScrollArea* area = panel_ && layout_ ? ScrollAreaAround(*panel_) : nullptr) {
         // The scroll area sizes the panel, a scroll bar more or less
-        // included, and the panel is laid out once at that size while still
-        // hidden. Shown first, each new child would lay itself out at the
-        // size it was made with, and again when the panel places it.
+        // included, and the panel is laid out once at that size, before it
+        // is shown or painted again. Shown first, each new child would lay
+        // itself out at the size it was made with, and again when the panel
+        // places it; left in sight, the next picture would show the panel
+        // at its old size, and the scroll area would size it only after,
+        // for a second picture.
         layout_->setEnabled(true);
         layout_->invalidate();
         QEvent request(QEvent::LayoutRequest);
         QCoreApplication::sendEvent(area, &request);
         layout_->activate();
-        hidden_->show();
+        // A widget that the pass resized has laid itself out; one whose
+        // size stayed would wait for the event loop, after the picture.
+        for (int index = 0; index < layout_->count(); ++index)
+            if (QWidget* child = layout_->itemAt(index)->widget(); child && child->layout())
+                child->layout()->activate();
+        if (hidden_)
+            hidden_->show();
         return;
     }
     // Shown again while its layout is still off, so that showing it does not

@@ -14,9 +14,9 @@ namespace wexen::settings {
 // keyboard focus is inside it, is hidden: a card shown in a visible window
 // asks the window system where the pointer is, each time. When it ends, the
 // panel is laid out once and shown again: at once, at the size its scroll
-// area gives it, when it is what a scroll area scrolls; otherwise on the next
-// pass of the event loop. Hiding and showing the panel visits only the
-// widgets it shows.
+// area gives it, when it is what a scroll area scrolls, whether it was
+// hidden or not; otherwise on the next pass of the event loop. Hiding and
+// showing the panel visits only the widgets it shows.
 class PanelFill {
 public:
     // A fill that only hides some of what the panel shows leaves it in sight:
@@ -30,6 +30,7 @@ public:
     PanelFill& operator=(const PanelFill&) = delete;
 
 private:
+    QPointer<QWidget> panel_;
     QPointer<QLayout> layout_;
     QPointer<QWidget> hidden_;
 };

@@ -171,8 +171,11 @@ void CardShelf::EndPage() {
     for (Run& run : runs_)
         if (run.layout) {
             run.layout->setEnabled(true);
-            if (run.placedIn == page_)
+            if (run.placedIn == page_) {
                 run.layout->invalidate();
+                // The panel's layout keeps each run's size: it must ask again.
+                run.box->updateGeometry();
+            }
         }
 }
 

@@ -230,6 +230,41 @@ TEST_P(BulkRenderingTest, CardsBuiltInSightAreLaidOut) {
     }
 }
 
+// Where the scroll area scrolls the panel, a page is laid out in full before
+// rendering returns: nothing moves afterwards, so no picture shows a page
+// half laid out, to be followed by another.
+TEST_P(BulkRenderingTest, APageIsSettledWhenItIsRendered) {
+    if (!GetParam().scrolledItself)
+        GTEST_SKIP() << "below a heading, the panel is laid out on the next pass of the event loop";
+    form_->Adopt(Document(GetParam().fields));
+    // The panel's, and each shown card's within the panel.
+    const auto geometries = [this] {
+        std::vector<QRect> rects{fields_->geometry()};
+        for (QLineEdit* editor : VisibleEditors()) {
+            const QWidget* card = editor->parentWidget();
+            rects.push_back(card->geometry().translated(card->parentWidget()->pos()));
+        }
+        return rects;
+    };
+    const auto settled = [&](const std::string& section, const QString& search) {
+        form_->Render(section, search);
+        const std::vector<QRect> rendered = geometries();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        return rendered == geometries();
+    };
+    EXPECT_TRUE(settled("window", ""));
+    EXPECT_TRUE(settled("window", "setting_1"));  // narrower: only hides
+    EXPECT_TRUE(settled("window", "setting_12")); // narrower still
+    EXPECT_TRUE(settled("window", "setting_1"));  // wider: shows again
+    EXPECT_TRUE(settled("terminal", ""));
+    // With the focus inside, the panel stays in sight while cards come.
+    page_->activateWindow();
+    fields_->findChild<QLineEdit*>("terminal.setting_" + QString::number(GetParam().fields))->setFocus();
+    ASSERT_TRUE(fields_->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(settled("window", ""));
+}
+
 TEST_P(BulkRenderingTest, AKeptCardShowsTheDraft) {
     form_->Adopt(Document(GetParam().fields));
     Render("window", "");

@@ -1,6 +1,7 @@
 #include "settings/ui/form/field_card.h"
 
 #include "settings/backend/errors.h"
+#include "settings/ui/controls/choice_box.h"
 #include "settings/ui/controls/line_label.h"
 #include "settings/ui/controls/wrapped_label.h"
 
@@ -68,7 +69,7 @@ Editor CreateBooleanEditor(const std::shared_ptr<SettingsField>& field, const Ca
 Editor CreateChoiceEditor(const std::shared_ptr<SettingsField>& field, const CardHost& host, QWidget* card) {
     if (!field->Kind || !field->Kind->Choices)
         throw InvalidDataError("Missing choices for " + field->Id() + ".");
-    auto* box = new QComboBox(card);
+    auto* box = new ChoiceBox(card);
     int selected = -1;
     for (const NullableText& choice : *field->Kind->Choices) {
         box->addItem(ToQString(choice));

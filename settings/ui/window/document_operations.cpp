@@ -3,8 +3,9 @@
 // reconnection after a fault, and asking the backend to open the file.
 //
 // Every backend operation sets `busy` before its first wait and clears it at
-// the end however it ends; operational errors are shown in the notice bar,
-// every other error travels on after `busy` has been cleared.
+// the end however it ends, a load as soon as its snapshot is adopted (before
+// the page is built); operational errors are shown in the notice bar, every
+// other error travels on after `busy` has been cleared.
 #include "settings/ui/window/settings_window.h"
 
 #include "settings/backend/backend_client.h"
@@ -22,9 +23,13 @@ namespace {
 // Clears `busy` and refreshes when the operation's frame ends, however it ends.
 class BusyScope {
 public:
-    BusyScope(bool& busy, SettingsWindow& window) : busy_(busy), window_(window) {
+    // `waits`: whether the operation may wait. One that cannot is never seen
+    // busy, and disabling the page and enabling it again would walk every
+    // card built so far, hidden ones too, twice.
+    BusyScope(bool& busy, SettingsWindow& window, bool waits = true) : busy_(busy), window_(window) {
         busy_ = true;
-        window_.RefreshStatus();
+        if (waits)
+            window_.RefreshStatus();
     }
     ~BusyScope() { End(); }
     void End() {
@@ -62,7 +67,8 @@ bool SettingsWindow::ClientFaulted() const { return client_ && client_->Faulted(
 QCoro::Task<> SettingsWindow::InitializeAsync() { co_await LoadActiveAsync(); }
 
 QCoro::Task<> SettingsWindow::LoadActiveAsync() {
-    BusyScope scope(busy_, *this);
+    // With a snapshot (a section change) nothing is awaited.
+    BusyScope scope(busy_, *this, !ActiveSnapshot());
     std::exception_ptr failure;
     try {
         noticeBar_->SetOpen(false);
@@ -84,7 +90,7 @@ QCoro::Task<> SettingsWindow::LoadActiveAsync() {
                     throw;
                 }
             }
-            LoadSnapshot(std::move(snapshot));
+            LoadSnapshot(std::move(snapshot), [&scope] { scope.End(); });
             rendered = !favorites_;
         }
         if (!rendered)
@@ -185,7 +191,7 @@ QCoro::Task<> SettingsWindow::ReloadAsync() {
     BusyScope scope(busy_, *this);
     std::exception_ptr failure;
     try {
-        LoadSnapshot(co_await ReloadSnapshotAsync());
+        LoadSnapshot(co_await ReloadSnapshotAsync(), [&scope] { scope.End(); });
         noticeBar_->SetOpen(false);
         if (pickerPage_)
             RenderFields();

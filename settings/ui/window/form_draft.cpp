@@ -22,7 +22,7 @@ PickerFavoritesEditor& SettingsWindow::Favorites() const {
     return *favorites_;
 }
 
-void SettingsWindow::LoadSnapshot(std::shared_ptr<SettingsSnapshot> snapshot) {
+void SettingsWindow::LoadSnapshot(std::shared_ptr<SettingsSnapshot> snapshot, const std::function<void()>& adopted) {
     if (favorites_) {
         favorites_->Load(std::move(snapshot));
         return;
@@ -33,6 +33,8 @@ void SettingsWindow::LoadSnapshot(std::shared_ptr<SettingsSnapshot> snapshot) {
     if (IsMissingPath(pickerPath_) && loadedSnapshot_->PickerPath)
         pickerPath_ = loadedSnapshot_->PickerPath;
     noticeBar_->SetOpen(false);
+    if (adopted)
+        adopted();
     RenderFields();
     RefreshStatus();
 }

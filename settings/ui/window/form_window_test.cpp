@@ -118,6 +118,40 @@ TEST_F(FormWindowTest, EveryFieldOfTheDocumentGetsItsEditor) {
     EXPECT_EQ(Status(), "No unsaved changes");
 }
 
+// Counts the enabled-state changes of widgets inside the cards.
+class CardEnabledChanges : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange && object->isWidgetType())
+            for (QObject* parent = object; parent; parent = parent->parent())
+                if (parent->objectName() == "SettingsCardRun") {
+                    ++count;
+                    break;
+                }
+        return false;
+    }
+};
+
+TEST_F(FormWindowTest, CardsAreMadeEnabledAndSectionChangesLeaveThemSo) {
+    // A card made in a disabled page would be disabled at once and enabled
+    // again; a section change that disabled the page would do so to every
+    // card built so far.
+    CardEnabledChanges changes;
+    TestApp().installEventFilter(&changes);
+    Open();
+    Select("terminal");
+    Select("window");
+    Select("clipboard");
+    TestApp().removeEventFilter(&changes);
+    EXPECT_EQ(changes.count, 0);
+    auto* title = Find("window.title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->isEnabled());
+}
+
 TEST_F(FormWindowTest, TheFooterFollowsEditsAndSaves) {
     Open();
     auto* title = Find<QLineEdit>("window.title");

@@ -81,7 +81,11 @@ public:
     static bool IsOperationalError(std::exception_ptr error);
 
     // ----- form (rendering and draft)
-    void LoadSnapshot(std::shared_ptr<SettingsSnapshot> snapshot);
+    // Adopts `snapshot` and renders its page. `adopted` runs once the
+    // snapshot is the draft and before its page is built: an operation ends
+    // its busy state there, so that the cards are made in an enabled page
+    // (made in a disabled one, each would be disabled and enabled again).
+    void LoadSnapshot(std::shared_ptr<SettingsSnapshot> snapshot, const std::function<void()>& adopted = {});
     void RenderFields();
     void PresentPreview(bool show);
     QWidget* CreateCard(const std::shared_ptr<SettingsField>& field);
