@@ -15,8 +15,8 @@ LineLabel::LineLabel(const QString& text, QWidget* parent) : QLabel(parent) {
 bool LineLabel::MeasuredHere() const {
     // An empty label may hold no text at all for QLabel, which measures
     // that as one character.
-    return !text().isEmpty() && textFormat() == Qt::PlainText && !wordWrap() && margin() == 0 && indent() < 0 && frameWidth() == 0 &&
-           !buddy() && pixmap().isNull();
+    return !text().isEmpty() && textFormat() == Qt::PlainText && !wordWrap() && margin() == 0 && indent() < 0 &&
+           frameWidth() == 0 && !buddy() && pixmap().isNull();
 }
 
 QSize LineLabel::sizeHint() const {
