@@ -219,9 +219,6 @@ TEST_F(InstalledLayout, TheXServerShowsTheWindowsOwnTitle) {
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.insert("DISPLAY", QString::fromStdString(server.Display()));
         environment.remove("WAYLAND_DISPLAY");
-        // libxkbcommon-x11 hands strndup a name that is not NUL-terminated
-        // with its exact length, which strict string checks report as an overflow.
-        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":strict_string_checks=0");
         QProcess process;
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(QString::fromStdString(root_.string()));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace wexen::settings::testing {
 
@@ -41,6 +42,28 @@ bool MadeBy(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t pidAto
            *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get())) == static_cast<std::uint32_t>(pid);
 }
 
+std::string Title(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t netName) {
+    std::string title = TextProperty(connection, window, netName);
+    return title.empty() ? TextProperty(connection, window, XCB_ATOM_WM_NAME) : title;
+}
+
+// The child windows of the root that the process `pid` made, with their titles.
+std::vector<std::pair<xcb_window_t, std::string>> WindowsOf(xcb_connection_t* connection, pid_t pid) {
+    std::vector<std::pair<xcb_window_t, std::string>> windows;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_atom_t netName = Atom(connection, "_NET_WM_NAME");
+    const xcb_atom_t netPid = Atom(connection, "_NET_WM_PID");
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr),
+                                       &std::free);
+    if (!tree)
+        return windows;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
+        if (MadeBy(connection, children[i], netPid, pid))
+            windows.emplace_back(children[i], Title(connection, children[i], netName));
+    return windows;
+}
+
 } // namespace
 
 XServer::XServer() {
@@ -72,27 +95,39 @@ std::vector<std::string> XServer::WindowTitles(pid_t pid) const {
     if (display_.empty())
         return titles;
     xcb_connection_t* connection = xcb_connect(display_.c_str(), nullptr);
-    if (xcb_connection_has_error(connection) == 0) {
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-        const xcb_atom_t netName = Atom(connection, "_NET_WM_NAME");
-        const xcb_atom_t netPid = Atom(connection, "_NET_WM_PID");
-        Reply<xcb_query_tree_reply_t> tree(
-            xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr), &std::free);
-        if (tree) {
-            const xcb_window_t* children = xcb_query_tree_children(tree.get());
-            for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-                if (!MadeBy(connection, children[i], netPid, pid))
-                    continue;
-                std::string title = TextProperty(connection, children[i], netName);
-                if (title.empty())
-                    title = TextProperty(connection, children[i], XCB_ATOM_WM_NAME);
-                if (!title.empty())
-                    titles.push_back(title);
-            }
-        }
-    }
+    if (xcb_connection_has_error(connection) == 0)
+        for (const auto& [window, title] : WindowsOf(connection, pid))
+            if (!title.empty())
+                titles.push_back(title);
     xcb_disconnect(connection);
     return titles;
+}
+
+bool XServer::CloseWindow(pid_t pid, const std::string& title) const {
+    if (display_.empty())
+        return false;
+    bool found = false;
+    xcb_connection_t* connection = xcb_connect(display_.c_str(), nullptr);
+    if (xcb_connection_has_error(connection) == 0) {
+        const xcb_atom_t protocols = Atom(connection, "WM_PROTOCOLS");
+        const xcb_atom_t deleteWindow = Atom(connection, "WM_DELETE_WINDOW");
+        for (const auto& [window, windowTitle] : WindowsOf(connection, pid)) {
+            if (windowTitle != title)
+                continue;
+            xcb_client_message_event_t message{};
+            message.response_type = XCB_CLIENT_MESSAGE;
+            message.format = 32;
+            message.window = window;
+            message.type = protocols;
+            message.data.data32[0] = deleteWindow;
+            message.data.data32[1] = XCB_CURRENT_TIME;
+            xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+            found = true;
+        }
+        xcb_flush(connection);
+    }
+    xcb_disconnect(connection);
+    return found;
 }
 
 } // namespace wexen::settings::testing

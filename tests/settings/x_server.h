@@ -22,6 +22,9 @@ public:
     // _NET_WM_NAME (else WM_NAME) of every child window of the root that
     // the process `pid` made (its _NET_WM_PID).
     std::vector<std::string> WindowTitles(pid_t pid) const;
+    // Asks the window of `pid` titled `title` to close, as a window manager's
+    // close button does (WM_DELETE_WINDOW); false when there is none.
+    bool CloseWindow(pid_t pid, const std::string& title) const;
 
 private:
     QProcess server_;

@@ -26,6 +26,9 @@ public:
     ~ChildProcess();
 
     pid_t Id() const noexcept { return pid_; }
+    // The pidfd, readable once the process has ended; -1 where the system has
+    // none. It stays this object's to close.
+    int EndHandle() const noexcept { return pidfd_; }
     // Whether the process has ended; an ended child is reaped here. Throws
     // SystemError when the system cannot tell.
     bool HasExited();

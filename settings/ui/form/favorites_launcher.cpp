@@ -28,10 +28,10 @@ FavoritesLauncher::FavoritesLauncher(PathSource executablePath, RaiseRequest rai
     : executablePath_(std::move(executablePath)), raise_(raise ? std::move(raise) : RequestRaise) {}
 
 void FavoritesLauncher::Open(const std::optional<std::string>& pickerPath) {
-    if (process_ && !process_->HasExited()) {
+    if (ChildProcess* running = Process(); running && !running->HasExited()) {
         // Not listening yet means no window yet: nothing to raise, and no
         // second instance either.
-        raise_(process_->Id());
+        raise_(running->Id());
         return;
     }
     process_.reset();
@@ -44,7 +44,7 @@ void FavoritesLauncher::Open(const std::optional<std::string>& pickerPath) {
     ChildProcess started = ChildProcess::Start(executable, FavoritesWindowArguments(*pickerPath));
     if (started.Id() <= 0)
         throw IoError("Could not open the picker favorites window.");
-    process_.emplace(std::move(started));
+    process_ = std::make_unique<WatchedChild>(std::move(started));
 }
 
 void ManageFavorites(FavoritesLauncher& launcher, bool idle, const std::optional<std::string>& pickerPath,

@@ -3,9 +3,11 @@
 // started once and brought to the front while it runs.
 
 #include "settings/ui/form/child_process.h"
+#include "settings/ui/form/watched_child.h"
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,8 +34,9 @@ public:
     // counts as none), SystemError when the start or a process query fails.
     void Open(const std::optional<std::string>& pickerPath);
 
-    // The favorites process started last, while its handle is held.
-    ChildProcess* Process() { return process_ ? &*process_ : nullptr; }
+    // The favorites process started last, while its handle is held. It is
+    // reaped on the event loop as soon as it ends.
+    ChildProcess* Process() { return process_ ? &process_->Process() : nullptr; }
 
     // Lets go of the handle; the favorites window keeps running, and is
     // reaped once it ends.
@@ -42,7 +45,7 @@ public:
 private:
     PathSource executablePath_;
     RaiseRequest raise_;
-    std::optional<ChildProcess> process_;
+    std::unique_ptr<WatchedChild> process_;
 };
 
 // The operation behind "Manage favorites...": nothing unless `idle` (not busy,

@@ -87,14 +87,18 @@ TEST_F(FavoritesLaunchTest, StartsOneInstanceWithItsArgumentsAndRaisesItOnTheNex
     EXPECT_EQ(lines[4], "started " + std::to_string(first));
 }
 
-TEST_F(FavoritesLaunchTest, StartsANewInstanceAfterTheFirstHasExited) {
+TEST_F(FavoritesLaunchTest, AnInstanceThatEndsIsReapedAtOnceAndTheNextOpenStartsANewOne) {
     FavoritesLauncher launcher = StubLauncher();
     launcher.Open("/tmp/picker.wexen.toml");
     const pid_t first = launcher.Process()->Id();
     Track(first);
     ASSERT_TRUE(WaitUntil([&] { return RecordHas("listening"); }));
-    ASSERT_EQ(::kill(first, SIGTERM), 0);
-    ASSERT_TRUE(WaitUntil([&] { return launcher.Process()->HasExited(); }));
+    ASSERT_EQ(::kill(first, SIGTERM), 0); // the person closes it
+    // The handle is still held and nobody asks; the event loop reaps it.
+    ASSERT_TRUE(WaitUntil([&] { return !IsRunning(first); }));
+    EXPECT_TRUE(WaitUntil([&] { return IsGone(first); }, std::chrono::seconds(1)))
+        << "state " << test_files::ProcessState(first);
+    EXPECT_TRUE(launcher.Process()->HasExited());
 
     launcher.Open("/tmp/picker.wexen.toml");
     ASSERT_NE(launcher.Process(), nullptr);

@@ -33,6 +33,9 @@ void Record(const std::string& line) {
 int main(int argc, char** argv) {
     using namespace wexen::settings;
     if (argc == 3 && std::string(argv[1]) == "--starter") {
+        // The launcher watches its child on the event loop, as in the program.
+        int qtArgc = 1;
+        QCoreApplication app(qtArgc, argv);
         FavoritesLauncher launcher;
         launcher.Open(std::string(argv[2]));
         Record("starter " + std::to_string(launcher.Process()->Id()));

@@ -307,9 +307,13 @@ TEST_F(FormWindowTest, ManageFavoritesStartsOneFavoritesWindowAndOutlivesTheFirs
     EXPECT_EQ(window_->FavoritesWindow().Process()->Id(), first);
     EXPECT_FALSE(Find<NoticeBar>("SettingsFeedback")->IsOpen());
 
-    // After it closed, the next click starts a new one.
+    // Once it has ended the window's event loop reaps it, though the handle
+    // is held; the next click then starts a new one.
     ASSERT_EQ(::kill(first, SIGTERM), 0);
-    ASSERT_TRUE(WaitUntil([&] { return window_->FavoritesWindow().Process()->HasExited(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !IsRunning(first); }));
+    EXPECT_TRUE(WaitUntil([&] { return IsGone(first); }, std::chrono::seconds(1)))
+        << "state " << test_files::ProcessState(first);
+    EXPECT_TRUE(window_->FavoritesWindow().Process()->HasExited());
     Find<QPushButton>("ManageFavorites")->click();
     const pid_t second = window_->FavoritesWindow().Process()->Id();
     favoritesWindows_.push_back(second);
