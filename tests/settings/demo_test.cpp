@@ -38,8 +38,9 @@ TEST(SettingsDemo, OpensTheWindowAndClosesWithoutAReport) {
         const auto titles = server.WindowTitles(pid);
         return std::find(titles.begin(), titles.end(), title) != titles.end();
     };
-    for (int i = 0; i < 600 && !shown() && !demo.waitForFinished(100); ++i) {
-    }
+    for (int i = 0; i < 600 && !shown(); ++i)
+        if (demo.waitForFinished(100))
+            break; // it ended without a window
     ASSERT_TRUE(shown()) << "no window titled " << title << "\n" << demo.readAllStandardError().toStdString();
     // The form comes from the backend after the window shows; a person closes
     // it once it is there. One still busy asks to wait, so the close is
