@@ -10,6 +10,8 @@
 //   read            read one request frame (end of input: exit 0)
 //   read-size       read one request frame, record only its size
 //   pending         record whether more input is already waiting
+//   drained         wait until the client has read everything written so
+//                   far, then record "drained" (nothing if it stops reading)
 //   frame JSON      write one frame whose body is the rest of the line
 //   padded-ok N     write one frame of exactly N bytes: ok true, padded
 //   length N        write only a frame header holding N
@@ -32,6 +34,7 @@
 #include <iostream>
 #include <poll.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -125,6 +128,15 @@ void Run(const std::string& command, const std::string& rest, const std::vector<
     } else if (command == "pending") {
         pollfd input{STDIN_FILENO, POLLIN, 0};
         Record(std::string("pending ") + (::poll(&input, 1, 0) > 0 ? "yes" : "no"));
+    } else if (command == "drained") {
+        // A pipe tells its writer nothing when it empties: look, and stop
+        // looking when nobody reads it any more.
+        for (int unread = 0; ::ioctl(STDOUT_FILENO, FIONREAD, &unread) == 0 && unread > 0;) {
+            pollfd output{STDOUT_FILENO, 0, 0};
+            if (::poll(&output, 1, 1) > 0 && (output.revents & POLLERR) != 0)
+                return;
+        }
+        Record("drained");
     } else if (command == "frame") {
         WriteFrame(rest);
     } else if (command == "padded-ok") {

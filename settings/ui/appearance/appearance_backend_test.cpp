@@ -114,10 +114,12 @@ TEST_F(AppearanceOnTheBackend, ASaveWhileThumbnailsLoadSucceedsAndTheClientStays
 
     auto* list = fonts.View()->findChild<QListWidget*>("FontFamilies");
     ASSERT_TRUE(WaitUntil([&] { return !fonts.ThumbnailsPending(); }, std::chrono::seconds(90)));
-    for (int i = 0; i < list->count(); ++i)
-        if (list->visualItemRect(list->item(i)).intersects(list->viewport()->rect()))
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->visualItemRect(list->item(i)).intersects(list->viewport()->rect())) {
             EXPECT_FALSE(list->itemWidget(list->item(i))->findChild<QLabel*>("FontThumbnail")->pixmap().isNull())
                 << i;
+        }
+    }
     EXPECT_LE(previewsAsked, list->count());
     EXPECT_TRUE(window.errors.empty()) << window.errors.front();
     EXPECT_TRUE(window.logged.empty()) << window.logged.front();

@@ -261,9 +261,11 @@ TEST_F(FormWindowTest, AStoredThemeWithoutAPreviewLeavesTheTerminalSectionEditab
     EXPECT_EQ(Status(), "2 unsaved changes");
     EXPECT_FALSE(Find<QLabel>("terminal.theme.Validation")->isVisible());
     const auto snapshot = window_->ActiveSnapshot();
-    for (const auto& field : *snapshot->Fields)
-        if (field->Id() == "terminal.theme")
+    for (const auto& field : *snapshot->Fields) {
+        if (field->Id() == "terminal.theme") {
             EXPECT_EQ(field->Input, (*snapshot->ThemePreviews)[0].Id);
+        }
+    }
 }
 
 TEST_F(FormWindowTest, TheFavoritesCardStandsAtTheTopOfThePickerSectionOnly) {
