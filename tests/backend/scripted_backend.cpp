@@ -18,6 +18,9 @@
 //   bytes TEXT      write TEXT as it is, without a header
 //   close-stdout    close standard output and go on running
 //   stderr TEXT     write TEXT and a line feed to standard error
+//   note TEXT       record TEXT now (tells the test how far the script is)
+//   gate FILE       wait until FILE exists: the test opens the gate when it
+//                   is ready for what follows
 //   sleep MS        wait MS milliseconds
 //   hang            ignore everything, end input included, until killed
 //   exit N          exit with status N at once
@@ -152,6 +155,12 @@ void Run(const std::string& command, const std::string& rest, const std::vector<
     } else if (command == "stderr") {
         const std::string line = rest + "\n";
         [[maybe_unused]] auto ignored = ::write(STDERR_FILENO, line.data(), line.size());
+    } else if (command == "note") {
+        Record(rest);
+    } else if (command == "gate") {
+        // A file appearing tells nobody: look until it is there.
+        while (::access(rest.c_str(), F_OK) != 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
     } else if (command == "sleep") {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::stoll(rest)));
     } else if (command == "hang") {
