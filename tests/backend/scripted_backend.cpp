@@ -21,7 +21,6 @@
 //   note TEXT       record TEXT now (tells the test how far the script is)
 //   gate FILE       wait until FILE exists: the test opens the gate when it
 //                   is ready for what follows
-//   sleep MS        wait MS milliseconds
 //   hang            ignore everything, end input included, until killed
 //   exit N          exit with status N at once
 // After the last command it reads and drops its input until the end, then
@@ -161,8 +160,6 @@ void Run(const std::string& command, const std::string& rest, const std::vector<
         // A file appearing tells nobody: look until it is there.
         while (::access(rest.c_str(), F_OK) != 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    } else if (command == "sleep") {
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::stoll(rest)));
     } else if (command == "hang") {
         Hang();
     } else if (command == "exit") {
