@@ -67,9 +67,10 @@ int ServeDocument(HostDocument& document, int input, int output) {
     std::signal(SIGPIPE, SIG_IGN);
 
     std::string first;
+    bool loaded = false;
     try {
         first = SnapshotResponse(document.Load());
-        Diagnostic("serving " + document.Path().string());
+        loaded = true;
     } catch (const HostError& error) {
         Diagnostic(std::string("could not load the document: ") + error.what());
         first = ErrorResponse(error.what());
@@ -78,6 +79,9 @@ int ServeDocument(HostDocument& document, int input, int output) {
         Diagnostic("the editor stopped reading");
         return 1;
     }
+    // Said once the editor has the document to read.
+    if (loaded)
+        Diagnostic("serving " + document.Path().string());
     while (true) {
         auto frame = ReadFrame(input);
         if (frame.status == FrameStatus::EndOfInput) {

@@ -110,8 +110,15 @@ public:
     }
     std::optional<HostEvent> try_receive() override { return receiver->try_receive(); }
     std::optional<HostEvent> receive_for(std::chrono::milliseconds timeout) override {
-        return receiver->receive_for(timeout);
+        waits.push_back(timeout);
+        return receiver->receive_for(stretched_wait.value_or(timeout));
     }
+
+    // The time-outs the loop waited with, in order.
+    std::vector<std::chrono::milliseconds> waits;
+    // When set, the channel is waited on this long instead: a wait that ends
+    // well before it ended by an event, however slow the machine.
+    std::optional<std::chrono::milliseconds> stretched_wait;
 };
 
 Favorite favorite(std::string name, std::string program = "prog", std::string description = {}) {
@@ -277,9 +284,9 @@ TEST(PickerLoop, CancelGivesUpWaitingAfterTwoSeconds) {
     terminal.then(key(KeyCode::Esc));
     auto begin = std::chrono::steady_clock::now();
     ASSERT_TRUE(run_picker_loop(state, terminal, host));
-    auto waited = std::chrono::steady_clock::now() - begin;
-    EXPECT_GE(waited, 1900ms);
-    EXPECT_LT(waited, 15s);
+    // One wait of two seconds, which ran out, and the loop ended after it.
+    EXPECT_EQ(host.waits, std::vector<std::chrono::milliseconds>{2000ms});
+    EXPECT_GE(std::chrono::steady_clock::now() - begin, 1900ms);
 }
 
 TEST(PickerLoop, CancelReturnsAtOnceWhenTheReaderIsGone) {
@@ -287,10 +294,13 @@ TEST(PickerLoop, CancelReturnsAtOnceWhenTheReaderIsGone) {
     ScriptedTerminal terminal;
     ScriptedHost host;
     host.sender.reset();
+    // Were the wait not ended by the reader's going, it would last a minute.
+    host.stretched_wait = std::chrono::minutes(1);
     terminal.then(key(KeyCode::Esc));
     auto begin = std::chrono::steady_clock::now();
     ASSERT_TRUE(run_picker_loop(state, terminal, host));
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, 1900ms);
+    EXPECT_EQ(host.waits, std::vector<std::chrono::milliseconds>{2000ms});
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(50));
 }
 
 TEST(PickerLoop, EndsWithTheErrorsOfItsSeams) {

@@ -14,6 +14,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Every frame ends its synchronized update last.
+constexpr std::string_view kFrameEnd = "\x1b[?2026l";
+
 // A pseudo-terminal: the picker's side is `slave`, the test reads `master`.
 struct Pty {
     int master = -1, slave = -1;
@@ -25,11 +28,14 @@ struct Pty {
         ::close(master);
         ::close(slave);
     }
-    std::string read_all() {
+    // What the picker's side has written, up to and including the first
+    // `last` (what it writes last). A pseudo-terminal passes the bytes on
+    // in the background, so the wait is for them, not for a quiet spell.
+    std::string read_through(std::string_view last) {
         std::string bytes;
         char buffer[4096];
         pollfd fd{master, POLLIN, 0};
-        while (::poll(&fd, 1, 200) > 0) {
+        while (bytes.find(last) == std::string::npos && ::poll(&fd, 1, 60'000) > 0) {
             ssize_t n = ::read(master, buffer, sizeof buffer);
             if (n <= 0)
                 break;
@@ -50,14 +56,15 @@ TEST(ScreenTerminal, ClaimsAndReleasesWithTheExactSequences) {
     ScreenTerminal screen(pty.slave, pty.slave);
     ASSERT_TRUE(screen.enter());
     EXPECT_TRUE(pty.raw());
-    EXPECT_EQ(pty.read_all(), "\x1b[?1049h\x1b[?1000h\x1b[?1006h\x1b[?25l\x1b]777;wexen;1;pane-controls;claim\x1b\\");
+    EXPECT_EQ(pty.read_through(kPaneControlsClaim),
+              "\x1b[?1049h\x1b[?1000h\x1b[?1006h\x1b[?25l\x1b]777;wexen;1;pane-controls;claim\x1b\\");
     EXPECT_EQ(kPaneControlsClaim.size(), 35u);
     EXPECT_EQ(kPaneControlsRelease.size(), 37u);
 
     screen.leave();
     EXPECT_FALSE(pty.raw());
     // An open synchronized update is ended before the release.
-    EXPECT_EQ(pty.read_all(), "\x1b[?2026l\x1b]777;wexen;1;pane-controls;release\x1b\\\x1b[?25h\x1b[?1006l\x1b[?1000l"
+    EXPECT_EQ(pty.read_through("\x1b[?1049l"), "\x1b[?2026l\x1b]777;wexen;1;pane-controls;release\x1b\\\x1b[?25h\x1b[?1006l\x1b[?1000l"
                               "\x1b[?1049l");
 }
 
@@ -65,7 +72,7 @@ TEST(ScreenTerminal, DrawsAFrameWithOneWriteAndReadsEvents) {
     Pty pty;
     ScreenTerminal screen(pty.slave, pty.slave);
     ASSERT_TRUE(screen.enter());
-    pty.read_all();
+    pty.read_through(kPaneControlsClaim);
 
     std::vector<PickerEntry> entries{DefaultShellEntry{}};
     std::vector<std::size_t> visible{0};
@@ -73,12 +80,12 @@ TEST(ScreenTerminal, DrawsAFrameWithOneWriteAndReadsEvents) {
     auto layout = screen.draw_frame({entries, visible, 0, "", PickerLaunchMode::Normal, status, 0, false});
     ASSERT_TRUE(layout) << layout.error().chain_text();
     EXPECT_EQ(*layout, frame_layout(80, 24, 1, 0, 1));
-    std::string frame = pty.read_all();
+    std::string frame = pty.read_through(kFrameEnd);
     EXPECT_TRUE(frame.starts_with("\x1b[?2026h"));
     EXPECT_TRUE(frame.ends_with("\x1b[?2026l"));
 
     ASSERT_EQ(::write(pty.master, "\x1b[B", 3), 3);
-    auto event = screen.poll_event(5s);
+    auto event = screen.poll_event(60s);
     ASSERT_TRUE(event && *event);
     const terminal::Event down = terminal::KeyEvent{terminal::KeyCode::Down, {}, {}};
     EXPECT_EQ(**event, down);
@@ -99,7 +106,8 @@ TEST(ScreenTerminal, SendsShapesOnlyWhenTheSwitchIsOne) {
         else
             ::unsetenv("WEXEN_GRID_SHAPES");
         ASSERT_TRUE(screen.draw_frame(inputs));
-        EXPECT_EQ(pty.read_all().find(shapes) != std::string::npos, value && std::string_view(value) == "1")
+        EXPECT_EQ(pty.read_through(kFrameEnd).find(shapes) != std::string::npos,
+                  value && std::string_view(value) == "1")
             << (value ? value : "unset");
     }
     ::unsetenv("WEXEN_GRID_SHAPES");

@@ -40,7 +40,7 @@ TEST(OutputBuffer, FlushWritesEverythingAndEmpties) {
     EXPECT_STREQ(bytes, "frame");
     ::close(fds[0]);
     out.print("lost");
-    auto failed = out.flush_to(fds[1] + 100);
+    auto failed = out.flush_to(-1); // never an open descriptor
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().chain_text(), "Bad file descriptor (os error 9)");
     EXPECT_TRUE(out.empty());

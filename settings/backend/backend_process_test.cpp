@@ -45,7 +45,7 @@ TEST(BackendProcess, PassesEachArgumentWholeAndInheritsFolderAndEnvironment) {
     char folder[4096];
     ASSERT_NE(::getcwd(folder, sizeof folder), nullptr);
     EXPECT_EQ(ReadAll(*process), std::string("two words||semi;colon $HOME|inherited|") + folder + "|");
-    EXPECT_TRUE(process->WaitForExit(10s));
+    EXPECT_TRUE(process->WaitForExit(60s));
 }
 
 TEST(BackendProcess, AFailedCreationIsASystemErrorWithThePlatformText) {
@@ -64,30 +64,32 @@ TEST(BackendProcess, ASecondChildDoesNotInheritTheFirstOnesInput) {
     // If the second cat held a copy of the first one's input, closing ours
     // would not end the first one's input.
     first->Input().Close();
-    EXPECT_TRUE(first->WaitForExit(10s));
+    EXPECT_TRUE(first->WaitForExit(60s));
     EXPECT_FALSE(second->HasExited());
     second->Kill();
-    EXPECT_TRUE(second->WaitForExit(10s));
+    EXPECT_TRUE(second->WaitForExit(60s));
 }
 
 TEST(BackendProcess, EndOfOutputIsSeenWhileTheChildKeepsRunning) {
     TestApplication();
-    auto process = Shell("printf abc; exec 1>&-; sleep 30");
+    // The child runs, with no time limit, until it is killed.
+    auto process = Shell("printf abc; exec 1>&-; exec sleep infinity");
     EXPECT_EQ(ReadAll(*process), "abc");
     EXPECT_FALSE(process->HasExited());
     process->Kill();
-    EXPECT_TRUE(process->WaitForExit(10s));
+    EXPECT_TRUE(process->WaitForExit(60s));
 }
 
 TEST(BackendProcess, KillEndsAChildThatIgnoresEndOfInputAndTermination) {
     TestApplication();
-    auto process = Shell("trap '' TERM; printf ready; while :; do sleep 1; done");
+    // The ignored TERM survives the exec; the child runs until it is killed.
+    auto process = Shell("trap '' TERM; printf ready; exec sleep infinity");
     std::string ready(5, '\0');
     RunTask(process->Output().ReadExactlyAsync(std::as_writable_bytes(std::span(ready)), {}));
     process->Input().Close();
     EXPECT_FALSE(process->WaitForExit(100ms));
     process->Kill();
-    EXPECT_TRUE(process->WaitForExit(10s));
+    EXPECT_TRUE(process->WaitForExit(60s));
     process->Kill(); // exited already: nothing to do
 }
 
@@ -95,11 +97,11 @@ TEST(BackendProcess, DestroyingARunningChildKillsIt) {
     TestApplication();
     pid_t pid;
     {
-        auto process = BackendProcess::Start("/bin/sleep", {"30"});
+        auto process = BackendProcess::Start("/bin/sleep", {"infinity"});
         pid = process->Pid();
     }
     // Reaped in the background; the pid disappears once that has happened.
-    EXPECT_TRUE(RunEventsUntil([&] { return ::kill(pid, 0) != 0; }, 10s));
+    EXPECT_TRUE(RunEventsUntil([&] { return ::kill(pid, 0) != 0; }, 60s));
 }
 
 TEST(BackendProcess, TheChildGetsTheDefaultSigpipeEvenWhenWeIgnoreIt) {

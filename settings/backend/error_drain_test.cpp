@@ -6,8 +6,8 @@
 #include <condition_variable>
 #include <cerrno>
 #include <csignal>
-#include <thread>
 #include <fcntl.h>
+#include <poll.h>
 #include <mutex>
 #include <string>
 #include <unistd.h>
@@ -77,16 +77,16 @@ TEST(ErrorDrain, CancellingTheLifetimeEndsTheDrainQuietly) {
     Write(write, "before\n");
     ASSERT_TRUE(collected->WaitFor(1));
     lifetime.Cancel();
-    // Once the drain has ended it has closed its end, and writing fails.
-    std::signal(SIGPIPE, SIG_IGN);
-    bool closed = false;
-    for (int i = 0; i < 3000 && !closed; ++i) {
-        closed = ::write(write, "x\n", 2) < 0 && errno == EPIPE;
-        if (!closed)
-            std::this_thread::sleep_for(10ms);
-    }
-    std::signal(SIGPIPE, SIG_DFL);
-    EXPECT_TRUE(closed);
+    // A line after the cancellation is not written: the drain either ends
+    // before it reads it or has closed its end already (EPIPE, not SIGPIPE).
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    [[maybe_unused]] const auto ignored = ::write(write, "after\n", 6);
+    std::signal(SIGPIPE, previous);
+    // Once the drain has ended it closes its end, which the write end reports
+    // as POLLERR (asked for or not); until then the poll waits.
+    pollfd end{write, 0, 0};
+    ASSERT_EQ(::poll(&end, 1, 60'000), 1) << "the drain did not end";
+    EXPECT_TRUE(end.revents & POLLERR);
     ::close(write);
     EXPECT_EQ(collected->Snapshot(), std::vector<std::string>{"IOError: Settings backend: before"});
 }

@@ -26,14 +26,18 @@ inline QCoreApplication& TestApplication() {
 }
 
 // Runs the event loop until `done` holds or `limit` passes; true when done.
+// Between two looks at `done` the loop sleeps until its next event; a short
+// tick is one, for conditions that no event announces (another thread's work).
 template <typename Predicate>
 bool RunEventsUntil(Predicate done, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
     TestApplication();
     const auto deadline = std::chrono::steady_clock::now() + limit;
+    QTimer tick;
+    tick.start(10);
     while (!done()) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

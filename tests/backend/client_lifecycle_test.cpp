@@ -19,12 +19,16 @@ QCoro::Task<void> Enter(AsyncGate& gate) {
 
 TEST_F(ClientTest, ASecondRequestIsSentOnlyAfterTheFirstAnswerHasBeenRead) {
     const std::string catalog = "{\"ok\":true,\"font_catalog\":[]}";
-    auto client = Started(Script("frame " + OkSnapshot() + "\nread\nsleep 300\npending\nframe " + OkSnapshot() +
-                                 "\nread\nframe " + catalog));
+    auto client = Started(Script("frame " + OkSnapshot() + "\nread\n" + Gate("answer") + "\npending\nframe " +
+                                 OkSnapshot() + "\nread\nframe " + catalog));
     Outcome<std::shared_ptr<SettingsSnapshot>> reload;
     Outcome<std::vector<FontFamilyInfo>> fonts;
     Watch(client->ReloadAsync(), reload);
     Watch(client->FontCatalogAsync(), fonts);
+    // Both requests have been made and the first has arrived: a second one
+    // written ahead of the answer would be waiting in the pipe by now.
+    ASSERT_TRUE(WaitUntilRecorded(1));
+    OpenGate("answer");
     ASSERT_TRUE(RunEventsUntil([&] { return reload.done && fonts.done; }));
     EXPECT_FALSE(reload.error);
     EXPECT_FALSE(fonts.error);
@@ -34,8 +38,9 @@ TEST_F(ClientTest, ASecondRequestIsSentOnlyAfterTheFirstAnswerHasBeenRead) {
 }
 
 TEST_F(ClientTest, ARequestWhoseDeadlinePassesWhileWaitingForTheGateTimesOutWithoutAFault) {
-    auto core = std::make_shared<BackendClient::Core>(kScriptedBackend, 1500ms, [](const Exception&) {});
-    RunTask(BackendClient::Core::StartAsync(core, Script("frame " + OkSnapshot() + "\nread\nframe " + OkSnapshot()), false));
+    // The answer is in the pipe before any request: the reload at the end
+    // finishes without waiting, so its own short deadline cannot pass first.
+    auto core = Launched(Script("frame " + OkSnapshot() + "\nnote answered\nread"), 1500ms);
     RunTask(Enter(core->gate)); // another exchange holds the gate
     BackendRequest preview(std::string("font-preview"));
     const auto error = FailureOf(BackendClient::Core::SendAsync(core, std::move(preview)));
@@ -43,24 +48,28 @@ TEST_F(ClientTest, ARequestWhoseDeadlinePassesWhileWaitingForTheGateTimesOutWith
                                "still in this window. Use Reload to reconnect if the backend stopped responding.");
     EXPECT_FALSE(core->faulted);
     EXPECT_EQ(core->gate.CurrentCount(), 0) << "the holder keeps the gate";
-    EXPECT_TRUE(Requests().empty());
 
+    ASSERT_TRUE(RunEventsUntil([&] { return Noted("answered"); }));
     core->gate.Release();
     BackendRequest reload(std::string("reload"));
     RunTask(BackendClient::Core::SendAsync(core, std::move(reload)));
+    // The preview was never written: the reload is the first request read.
+    ASSERT_TRUE(WaitUntilRecorded(1));
     EXPECT_EQ(Requests(), std::vector<std::string>{"{\"action\":\"reload\"}"});
     core->Dispose();
 }
 
 TEST_F(ClientTest, AFaultCutsTheRequestsWaitingBehindIt) {
-    auto client = Started(Script("frame " + OkSnapshot() + "\nread\nhang"), 1500ms);
-    Outcome<std::shared_ptr<SettingsSnapshot>> first;
-    Outcome<void> second;
-    Watch(client->ReloadAsync(), first);
-    Watch(client->OpenFileAsync(), second);
+    auto core = Launched(Script("read\nhang"), 1500ms);
+    BackendRequest reload(std::string("reload")), openFile(std::string("open-file"));
+    Outcome<BackendResponse> first, second;
+    Watch(BackendClient::Core::SendAsync(core, std::move(reload)), first);
+    Watch(BackendClient::Core::SendAsync(core, std::move(openFile)), second);
+    ASSERT_TRUE(HoldEventsUntil([&] { return Requests().size() == 1; })) << "the backend has the first request";
     ASSERT_TRUE(RunEventsUntil([&] { return first.done && second.done; }));
     EXPECT_TRUE(Describe(first.error).starts_with("TimeoutError: The settings backend did not finish reload"));
     EXPECT_EQ(Describe(second.error), kUnavailable);
+    EXPECT_TRUE(core->faulted);
     EXPECT_EQ(Requests().size(), 1u);
 }
 

@@ -21,23 +21,6 @@ SettingsSnapshot Snapshot(std::string document, std::optional<SettingsFieldList>
                             std::move(favorites), std::nullopt, std::nullopt, std::nullopt);
 }
 
-// Runs the request named by its action word. (Arguments are built outside
-// the co_await expressions: g++ 12 rejects string literals inside them.)
-QCoro::Task<void> Perform(BackendClient& client, std::string action) {
-    const SettingsSnapshot empty = Snapshot("terminal", SettingsFieldList{});
-    const FontPreviewInput input("Mono", 400, 14.0f, 1.2f, 320, 1.0f, Int32Array{1, 2, 3}, Int32Array{4, 5, 6});
-    if (action == "save")
-        co_await client.SaveAsync(empty);
-    else if (action == "reload")
-        co_await client.ReloadAsync();
-    else if (action == "open-file")
-        co_await client.OpenFileAsync();
-    else if (action == "font-catalog")
-        co_await client.FontCatalogAsync();
-    else
-        co_await client.FontPreviewAsync(input);
-}
-
 } // namespace
 
 TEST_F(ClientTest, ARequestBeforeStartupIsRefusedWithoutAFault) {
@@ -214,12 +197,14 @@ TEST_F(ClientTest, TimeOutsNameTheirActionAndFaultOnceTheRequestIsWritten) {
         {"font-preview", reconnect},
     };
     for (const auto& c : cases) {
-        auto client = Started(Script("frame " + OkSnapshot() + "\nread\nhang", c.action), 1500ms);
-        const auto error = FailureOf(Perform(*client, c.action));
+        auto core = Launched(Script("read\nhang", c.action), 1500ms);
+        const pid_t pid = core->backendProcess->Pid();
+        BackendRequest request(c.action);
+        const auto error = FailureOf(BackendClient::Core::SendAsync(core, std::move(request)));
         EXPECT_EQ(Describe(error), "TimeoutError: The settings backend did not finish " + c.action +
                                        " in time. Your draft is still in this window. " + c.closing);
         EXPECT_EQ(Describe(InnerOf(error)), "std::exception: The operation was canceled.");
-        EXPECT_TRUE(client->Faulted()) << c.action;
-        EXPECT_FALSE(IsRunning(BackendPid(c.action)));
+        EXPECT_TRUE(core->faulted) << c.action;
+        EXPECT_FALSE(IsRunning(pid));
     }
 }

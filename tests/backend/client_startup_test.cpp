@@ -52,7 +52,12 @@ TEST_F(ClientTest, ABackendThatCannotBeRunIsASystemErrorAndFaults) {
 TEST_F(ClientTest, ABackendThatNeverSpeaksTimesOutAndIsKilled) {
     const std::string script = Script("hang");
     auto client = Client(300ms);
-    const auto error = FailureOf(client->StartAsync(script, false));
+    Outcome<std::shared_ptr<SettingsSnapshot>> started;
+    Watch(client->StartAsync(script, false), started);
+    // Running, before its deadline can pass: then "killed" below is the client's doing.
+    ASSERT_TRUE(HoldEventsUntil([&] { return BackendPid() > 0; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return started.done; }));
+    const auto error = started.error;
     EXPECT_EQ(Describe(error), "TimeoutError: The settings backend did not finish startup in time. Your draft is "
                                "still in this window. Use Reload to reconnect if the backend stopped responding.");
     EXPECT_EQ(Describe(InnerOf(error)), "std::exception: The operation was canceled.");

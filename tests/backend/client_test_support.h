@@ -3,6 +3,7 @@
 // in a private folder, what the backend recorded, and response bodies.
 
 #include "settings/backend/backend_client.h"
+#include "settings/backend/backend_client_core.h"
 #include "settings/backend/diagnostics.h"
 #include "settings/backend/errors.h"
 #include "settings/backend/task_test_support.h"
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <sys/types.h>
+#include <thread>
 #include <vector>
 
 namespace wexen::settings::test_support {
@@ -39,6 +41,20 @@ inline std::string SnapshotJson(int version = 6, const std::string& document = "
 }
 
 inline std::string OkSnapshot(int version = 6) { return "{\"ok\":true,\"snapshot\":" + SnapshotJson(version) + "}"; }
+
+// Waits for `done` without running the event loop: the client's deadlines are
+// timers of that loop, so none of them can pass meanwhile, however slow the
+// machine is.
+template <typename Predicate>
+bool HoldEventsUntil(Predicate done, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 // The process still exists and is not a zombie.
 inline bool IsRunning(pid_t pid) {
@@ -96,6 +112,14 @@ protected:
     bool WaitUntilRecorded(std::size_t requests, const std::string& name = "backend") const {
         return RunEventsUntil([&] { return Requests(name).size() >= requests; }, std::chrono::seconds(30));
     }
+    bool Noted(const std::string& text, const std::string& name = "backend") const {
+        const auto lines = Recorded(name);
+        return std::find(lines.begin(), lines.end(), text) != lines.end();
+    }
+
+    // A script line that holds the backend until the test opens gate `name`.
+    std::string Gate(const std::string& name) const { return "gate " + (folder_ / (name + ".gate")).string(); }
+    void OpenGate(const std::string& name) const { std::ofstream(folder_ / (name + ".gate")).flush(); }
 
     // The entries of this process's diagnostic log, without their times.
     std::vector<std::string> LogEntries() const {
@@ -116,6 +140,15 @@ protected:
         auto client = Client(timeout);
         RunTask(client->StartAsync(script, false));
         return client;
+    }
+    // A client core whose backend runs `script` without the start-up
+    // exchange: a short `timeout` then bounds only the requests, so the
+    // start of a process on a busy machine cannot use it up.
+    static std::shared_ptr<BackendClient::Core> Launched(const std::string& script,
+                                                         std::chrono::milliseconds timeout) {
+        auto core = std::make_shared<BackendClient::Core>(kScriptedBackend, timeout, [](const Exception&) {});
+        core->Launch(script, false);
+        return core;
     }
 
     std::filesystem::path folder_;

@@ -10,13 +10,17 @@
 //   read            read one request frame (end of input: exit 0)
 //   read-size       read one request frame, record only its size
 //   pending         record whether more input is already waiting
+//   drained         wait until the client has read everything written so
+//                   far, then record "drained" (nothing if it stops reading)
 //   frame JSON      write one frame whose body is the rest of the line
 //   padded-ok N     write one frame of exactly N bytes: ok true, padded
 //   length N        write only a frame header holding N
 //   bytes TEXT      write TEXT as it is, without a header
 //   close-stdout    close standard output and go on running
 //   stderr TEXT     write TEXT and a line feed to standard error
-//   sleep MS        wait MS milliseconds
+//   note TEXT       record TEXT now (tells the test how far the script is)
+//   gate FILE       wait until FILE exists: the test opens the gate when it
+//                   is ready for what follows
 //   hang            ignore everything, end input included, until killed
 //   exit N          exit with status N at once
 // After the last command it reads and drops its input until the end, then
@@ -32,6 +36,7 @@
 #include <iostream>
 #include <poll.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -125,6 +130,15 @@ void Run(const std::string& command, const std::string& rest, const std::vector<
     } else if (command == "pending") {
         pollfd input{STDIN_FILENO, POLLIN, 0};
         Record(std::string("pending ") + (::poll(&input, 1, 0) > 0 ? "yes" : "no"));
+    } else if (command == "drained") {
+        // A pipe tells its writer nothing when it empties: look, and stop
+        // looking when nobody reads it any more.
+        for (int unread = 0; ::ioctl(STDOUT_FILENO, FIONREAD, &unread) == 0 && unread > 0;) {
+            pollfd output{STDOUT_FILENO, 0, 0};
+            if (::poll(&output, 1, 1) > 0 && (output.revents & POLLERR) != 0)
+                return;
+        }
+        Record("drained");
     } else if (command == "frame") {
         WriteFrame(rest);
     } else if (command == "padded-ok") {
@@ -140,8 +154,12 @@ void Run(const std::string& command, const std::string& rest, const std::vector<
     } else if (command == "stderr") {
         const std::string line = rest + "\n";
         [[maybe_unused]] auto ignored = ::write(STDERR_FILENO, line.data(), line.size());
-    } else if (command == "sleep") {
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::stoll(rest)));
+    } else if (command == "note") {
+        Record(rest);
+    } else if (command == "gate") {
+        // A file appearing tells nobody: look until it is there.
+        while (::access(rest.c_str(), F_OK) != 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
     } else if (command == "hang") {
         Hang();
     } else if (command == "exit") {

@@ -170,15 +170,12 @@ void PtyPicker::type(const std::string& keys) {
 }
 
 Finished PtyPicker::finish() {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline && read_some(100)) {
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG | WNOWAIT) == pid_) {
-            while (read_some(0) && out_.size() < (1u << 20)) {
-                pollfd fd{master_, POLLIN, 0};
-                if (::poll(&fd, 1, 0) <= 0)
-                    break;
-            }
+    // The output has ended once every holder of the terminal has closed it
+    // (the read fails with EIO): the program and whatever it started are gone.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (read_some(100)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid_, SIGKILL); // a guard only: the exit code fails the test
             break;
         }
     }

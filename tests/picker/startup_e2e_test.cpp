@@ -44,8 +44,10 @@ TEST_F(PickerEndToEnd, HelpNeedsNoEnvironment) {
 }
 
 TEST_F(PickerEndToEnd, FailuresBeforeConnecting) {
+    const UnusedPort refusing; // held until the last case has run
+    ASSERT_GT(refusing.number(), 0);
     const Environment full = {{"WEXEN_PICKER_PROTOCOL", "1"},
-                              {"WEXEN_PICKER_ENDPOINT", "tcp://127.0.0.1:" + std::to_string(unused_port())},
+                              {"WEXEN_PICKER_ENDPOINT", "tcp://127.0.0.1:" + std::to_string(refusing.number())},
                               {"WEXEN_PICKER_TOKEN", "t"}};
     auto without = [&](std::initializer_list<std::pair<std::string, std::optional<std::string>>> changes) {
         Environment changed = full;

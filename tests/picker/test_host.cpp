@@ -91,7 +91,11 @@ void TestHost::serve() {
     if (!hello)
         return;
     received_.push_back(*hello);
-    hello_seen_ = true;
+    {
+        std::lock_guard lock(hello_mutex_);
+        hello_seen_ = true;
+    }
+    hello_arrived_.notify_all();
     if (script_.silent_after_hello) {
         char byte;
         while (::recv(connection.fd(), &byte, 1, 0) > 0) {
@@ -120,17 +124,18 @@ void TestHost::serve() {
 }
 
 bool TestHost::wait_for_hello(std::chrono::seconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!hello_seen_ && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return hello_seen_;
+    std::unique_lock lock(hello_mutex_);
+    return hello_arrived_.wait_for(lock, timeout, [this] { return hello_seen_; });
 }
 
-int unused_port() {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int port = bind_loopback(fd, AF_INET);
-    ::close(fd); // nothing listens on it now
-    return port;
+UnusedPort::UnusedPort() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    if (fd_ >= 0)
+        port_ = bind_loopback(fd_, AF_INET);
+}
+
+UnusedPort::~UnusedPort() {
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 } // namespace wexen::picker::testing

@@ -1,8 +1,8 @@
 #pragma once
 // A scripted stand-in for the terminal's picker side, on loopback, serving
 // one connection on its own thread.
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -42,11 +42,28 @@ private:
     int fd_ = -1;
     int port_ = 0;
     std::vector<std::string> received_;
-    std::atomic<bool> hello_seen_ = false;
+    // The serving thread sets the flag and the test waits on it.
+    std::mutex hello_mutex_;
+    std::condition_variable hello_arrived_;
+    bool hello_seen_ = false;
     std::thread thread_;
 };
 
-// A loopback port that nothing listens on.
-int unused_port();
+// A loopback port that nothing listens on while this object lives: its
+// socket holds the port, bound but not listening, so a connection is refused
+// and no other socket (of a test running beside this one) can take the port.
+class UnusedPort {
+public:
+    UnusedPort();
+    ~UnusedPort();
+    UnusedPort(const UnusedPort&) = delete;
+    UnusedPort& operator=(const UnusedPort&) = delete;
+
+    int number() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = -1;
+};
 
 } // namespace wexen::picker::testing

@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <chrono>
+#include <string>
 
 namespace {
 
@@ -30,31 +31,33 @@ TEST(SettingsDemo, OpensTheWindowAndClosesWithoutAReport) {
     demo.setProcessEnvironment(environment);
     demo.start(WEXEN_SOURCE_DIR "/demo/settings-demo.sh", {WEXEN_OUT_DIR});
     ASSERT_TRUE(demo.waitForStarted(30000));
+    demo.setReadChannel(QProcess::StandardError);
 
     // The script hands its process over to the program.
     const auto pid = static_cast<pid_t>(demo.processId());
     const std::string title = "Wexen Settings";
-    const auto shown = [&] {
-        const auto titles = server.WindowTitles(pid);
-        return std::find(titles.begin(), titles.end(), title) != titles.end();
-    };
-    for (int i = 0; i < 600 && !shown(); ++i)
-        if (demo.waitForFinished(100))
-            break; // it ended without a window
-    ASSERT_TRUE(shown()) << "no window titled " << title << "\n" << demo.readAllStandardError().toStdString();
-    // The form comes from the backend after the window shows; a person closes
-    // it once it is there. One still busy asks to wait, so the close is
-    // asked again while it shows.
-    demo.waitForFinished(2000);
-    for (int i = 0; i < 600 && !demo.waitForFinished(100); ++i)
-        server.CloseWindow(pid, title);
-    if (demo.state() != QProcess::NotRunning) {
+    const bool shown = server.WaitForWindow(pid, title, std::chrono::seconds(60),
+                                            [&] { return demo.waitForFinished(0); });
+    ASSERT_TRUE(shown) << "no window titled " << title << "\n" << demo.readAllStandardError().toStdString();
+
+    // A person closes the window once the form is there. The program passes
+    // on what its backend writes to standard error, and the stand-in backend
+    // says "serving" once it has sent the document.
+    const std::string served = "wexen settings host: serving " + work.filePath("wexen.toml").toStdString();
+    std::string errors = demo.readAllStandardError().toStdString();
+    while (errors.find(served) == std::string::npos && demo.waitForReadyRead(30000))
+        errors += demo.readAllStandardError().toStdString();
+    ASSERT_NE(errors.find(served), std::string::npos) << errors;
+
+    ASSERT_TRUE(server.CloseWindow(pid, title));
+    if (!demo.waitForFinished(5000)) {
         demo.kill();
-        FAIL() << "the window did not close";
+        demo.waitForFinished(10000);
+        FAIL() << "the window did not close within 5 s of one close request\n" << errors;
     }
 
     const std::string output = demo.readAllStandardOutput().toStdString();
-    const std::string errors = demo.readAllStandardError().toStdString();
+    errors += demo.readAllStandardError().toStdString();
     EXPECT_EQ(demo.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(demo.exitCode(), 0) << errors;
     for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})

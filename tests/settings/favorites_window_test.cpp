@@ -61,16 +61,15 @@ protected:
     void TearDown() override {
         if (window_->Closed()) {
             WaitUntil([&] { return window_->IsFinished(); });
-            window_.reset();
-            testing::Settle();
-            return;
+        } else {
+            if (auto* dialog = OpenDialog())
+                dialog->reject();
+            WaitUntil([&] { return !window_->Busy() && !window_->DialogIsOpen(); });
+            window_->hide();
         }
-        if (auto* dialog = OpenDialog())
-            dialog->reject();
-        WaitUntil([&] { return !window_->Busy() && !window_->DialogIsOpen(); });
-        window_->hide();
         window_.reset();
-        testing::Settle();
+        // What the window left to delete later goes with it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     std::string Path(const char* name) const { return folder_.filePath(name).toStdString(); }

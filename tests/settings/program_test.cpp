@@ -123,18 +123,32 @@ protected:
         return lines;
     }
 
-    // Starts the program in `root_`, waits for its backend to record its
-    // arguments, asks the window to close (SIGTERM) and returns the outcome.
+    // Waits until `file` holds the line `line`.
+    bool WaitForLine(const fs::path& file, const std::string& line) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (;;) {
+            const auto lines = Lines(file);
+            if (std::find(lines.begin(), lines.end(), line) != lines.end())
+                return true;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    // Starts the program in `root_`, waits until it has read its backend's
+    // first snapshot (the script's "drained"), asks the window to close
+    // (SIGTERM) and returns the outcome.
     Outcome StartAndClose(const QStringList& arguments, const fs::path& record) {
         QProcess process;
         process.setProcessEnvironment(Environment(QString::fromStdString((root_ / "home").string())));
         process.setWorkingDirectory(QString::fromStdString(root_.string()));
         process.start(QString::fromStdString((root_ / "settings" / "wexen-settings").string()), arguments);
         EXPECT_TRUE(process.waitForStarted(30000));
-        for (int i = 0; i < 600 && Lines(record).size() < 2; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        // Give the first snapshot a moment to arrive, then close as the user would.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // The program takes a frame in whole once its last byte is read, so
+        // the window holds the snapshot before it sees the signal, and closes
+        // as the user would close an idle window.
+        EXPECT_TRUE(WaitForLine(record, "drained"));
         ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
         EXPECT_TRUE(process.waitForFinished(60000));
         return {process.exitCode(), process.exitStatus(), process.readAllStandardError().toStdString()};
@@ -149,7 +163,8 @@ void WriteScript(const fs::path& script, const fs::path& record, const std::stri
     out << "record " << record.string() << "\n"
         << R"(frame {"ok":true,"snapshot":{"version":6,"path":")" << script.string()
         << R"(","sections":[],"fields":[],"document":")" << document
-        << R"(","picker_path":null,"favorites":[]}})" << "\n";
+        << R"(","picker_path":null,"favorites":[]}})" << "\n"
+        << "drained\n";
 }
 
 TEST_F(InstalledLayout, ANormalStartAndCloseExitsWithZero) {
@@ -225,13 +240,11 @@ TEST_F(InstalledLayout, TheXServerShowsTheWindowsOwnTitle) {
         process.start(QString::fromStdString((root_ / "settings" / "wexen-settings").string()), row.arguments);
         ASSERT_TRUE(process.waitForStarted(30000));
 
-        std::vector<std::string> titles;
-        const auto shown = [&] {
-            titles = server.WindowTitles(static_cast<pid_t>(process.processId()));
-            return std::find(titles.begin(), titles.end(), row.title) != titles.end();
-        };
-        for (int i = 0; i < 600 && !shown(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const auto pid = static_cast<pid_t>(process.processId());
+        EXPECT_TRUE(server.WaitForWindow(pid, row.title, std::chrono::seconds(60),
+                                         [&] { return process.waitForFinished(0); }))
+            << process.readAllStandardError().toStdString();
+        const std::vector<std::string> titles = server.WindowTitles(pid);
         EXPECT_THAT(titles, ::testing::Contains(row.title));
         for (const std::string& title : titles)
             EXPECT_TRUE(title.find("Wexen Settings") == std::string::npos || title == row.title) << title;

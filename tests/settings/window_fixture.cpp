@@ -37,7 +37,8 @@ void WindowFixture::TearDown() {
     }
     WaitUntil([&] { return window_->Closed() ? window_->IsFinished() : true; });
     window_.reset();
-    Settle();
+    // What the window left to delete later goes before another one opens.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 std::string WindowFixture::PathOf(const std::string& name) const {
@@ -58,6 +59,10 @@ std::vector<std::string> WindowFixture::Recorded(const std::string& name) const 
         lines.push_back(line);
     return lines;
 }
+
+std::string WindowFixture::Gate(const std::string& name) const { return "gate " + PathOf(name + ".gate"); }
+
+void WindowFixture::OpenGate(const std::string& name) const { std::ofstream(PathOf(name + ".gate")).flush(); }
 
 int WindowFixture::CountRecorded(const std::string& name, const std::string& prefix) const {
     int count = 0;

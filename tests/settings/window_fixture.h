@@ -35,6 +35,10 @@ protected:
     // The lines a script recorded with "record FILE".
     std::vector<std::string> Recorded(const std::string& name) const;
     int CountRecorded(const std::string& name, const std::string& prefix) const;
+    // A script line that holds the backend until the test opens gate `name`:
+    // the window stays in its state in between for as long as the test looks.
+    std::string Gate(const std::string& name) const;
+    void OpenGate(const std::string& name) const;
 
     // Opens the window on `launchPath` and starts its first load. Clients use
     // the backends in `backends` in turn, then the scripted backend.

@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QWindow>
 
+#include <optional>
+
 namespace wexen::settings::testing {
 namespace {
 
@@ -46,10 +48,11 @@ protected:
 };
 
 TEST_F(WindowOperations, FirstLoadShowsTheWindowSection) {
-    Script("doc", {"record " + PathOf("doc.log"), "sleep 300", SnapshotFrame(PathOf("doc"))});
+    Script("doc", {"record " + PathOf("doc.log"), Gate("loaded"), SnapshotFrame(PathOf("doc"))});
     Open(PathOf("doc"));
     EXPECT_EQ(Status(), "Working...");
     EXPECT_FALSE(Enabled("Reload"));
+    OpenGate("loaded");
     WaitIdle();
     EXPECT_EQ(Status(), "No unsaved changes");
     EXPECT_EQ(window_->windowTitle(), "Wexen Settings");
@@ -222,20 +225,22 @@ TEST_F(WindowOperations, FailedFirstLoadWithALiveBackendSendsReload) {
 }
 
 TEST_F(WindowOperations, SaveSendsTheDraftAndTakesTheSavedBaseline) {
-    Open(Backend("doc", {"sleep 300\n" + SnapshotFrame(PathOf("doc"), "saved title")}));
+    Open(Backend("doc", {Gate("saved") + "\n" + SnapshotFrame(PathOf("doc"), "saved title")}));
     WaitIdle();
-    // Nothing to save: nothing is sent.
-    bool result = true;
-    window_->Launch([](SettingsWindow* w, bool& out) -> QCoro::Task<> { out = co_await w->SaveAsync(); }(
-        window_.get(), result));
-    Settle();
-    EXPECT_FALSE(result);
+    // Nothing to save: nothing is sent (the one request below is the save's).
+    std::optional<bool> result;
+    window_->Launch([](SettingsWindow* w, std::optional<bool>& out) -> QCoro::Task<> {
+        out = co_await w->SaveAsync();
+    }(window_.get(), result));
+    ASSERT_TRUE(WaitUntil([&] { return result.has_value(); }));
+    EXPECT_FALSE(*result);
     EXPECT_EQ(Requests("doc"), 0);
 
     Edit("window.title", "saved title");
     FindById<QPushButton>(*window_, "Save")->click();
     EXPECT_EQ(Status(), "Working...");
     EXPECT_FALSE(Enabled("Save"));
+    OpenGate("saved");
     WaitIdle();
     EXPECT_EQ(Status(), "No unsaved changes");
     ASSERT_TRUE(Notice().IsOpen());
@@ -265,18 +270,21 @@ TEST_F(WindowOperations, SavedBaselineOfANormalisedFieldStaysDirty) {
 }
 
 TEST_F(WindowOperations, CtrlSRefusesWithoutChangesWhileBusyAndWhileADialogIsOpen) {
-    Open(Backend("doc", {"sleep 600\n" + SnapshotFrame(PathOf("doc")), SnapshotFrame(PathOf("doc"), "x")}));
+    Open(Backend("doc", {Gate("reloaded") + "\n" + SnapshotFrame(PathOf("doc")), SnapshotFrame(PathOf("doc"), "x")}));
     WaitIdle();
+    // A save would be busy at once; the short run only gives a request the
+    // time to show at the backend, and a slow machine cannot make it fail.
     PressCtrl(Qt::Key_S);
+    EXPECT_FALSE(window_->Busy());
     Settle();
     EXPECT_EQ(Requests("doc"), 0);
-    EXPECT_FALSE(window_->Busy());
 
     // While a reload runs, Ctrl+S does nothing.
     FindById<QPushButton>(*window_, "Reload")->click();
     ASSERT_TRUE(window_->Busy());
     window_->ActiveSnapshot()->Fields->front()->Input = "x"; // a change made behind the form
     PressCtrl(Qt::Key_S);
+    OpenGate("reloaded");
     WaitIdle();
     EXPECT_EQ(Requests("doc"), 1);
 
@@ -288,6 +296,7 @@ TEST_F(WindowOperations, CtrlSRefusesWithoutChangesWhileBusyAndWhileADialogIsOpe
     EXPECT_FALSE(Enabled("Save"));
     EXPECT_FALSE(Enabled("SettingsNavigation"));
     PressCtrl(Qt::Key_S);
+    EXPECT_FALSE(window_->Busy());
     Settle();
     EXPECT_EQ(Requests("doc"), 1);
     OpenDialog()->CloseButton()->click();
@@ -319,7 +328,7 @@ TEST_F(WindowOperations, BackendDyingMidSaveThenReloadReconnects) {
     const std::string fresh = Backend("fresh", {});
     // The first backend's snapshot names the second script: the reconnection starts it.
     Script("doc", {"record " + PathOf("doc.log"), SnapshotFrame(fresh), "read", "length 40",
-                   "bytes {\"ok\"", "close-stdout", "sleep 5000"});
+                   "bytes {\"ok\"", "close-stdout", "hang"});
     Open(PathOf("doc"));
     WaitIdle();
     Edit("window.title", "draft");
@@ -356,6 +365,7 @@ TEST_F(WindowOperations, ReloadAsksOnlyWithChangesAndCancelKeepsTheDraft) {
     EXPECT_TRUE(dialog->SecondaryButton()->isHidden());
     dialog->CloseButton()->click();
     WaitUntil([&] { return !window_->DialogIsOpen(); });
+    EXPECT_FALSE(window_->Busy()); // a reload would be busy at once
     Settle();
     EXPECT_EQ(Requests("doc"), 0);
     EXPECT_EQ(Status(), "1 unsaved change");
@@ -432,7 +442,7 @@ TEST_F(WindowOperations, CloseWithAFailingSaveStaysOpen) {
 }
 
 TEST_F(WindowOperations, FaultedClientLeavesOnlyDiscardInTheCloseQuestion) {
-    Script("doc", {SnapshotFrame(PathOf("doc")), "read", "close-stdout", "sleep 5000"});
+    Script("doc", {SnapshotFrame(PathOf("doc")), "read", "close-stdout", "hang"});
     Open(PathOf("doc"));
     WaitIdle();
     Edit("window.title", "edited");
@@ -447,7 +457,7 @@ TEST_F(WindowOperations, FaultedClientLeavesOnlyDiscardInTheCloseQuestion) {
 }
 
 TEST_F(WindowOperations, CloseIsRefusedWhileASaveRuns) {
-    Open(Backend("doc", {"sleep 800\n" + SnapshotFrame(PathOf("doc"), "edited")}));
+    Open(Backend("doc", {Gate("saved") + "\n" + SnapshotFrame(PathOf("doc"), "edited")}));
     WaitIdle();
     Edit("window.title", "edited");
     FindById<QPushButton>(*window_, "Save")->click();
@@ -457,6 +467,7 @@ TEST_F(WindowOperations, CloseIsRefusedWhileASaveRuns) {
     EXPECT_EQ(Notice().Message(), "Wait for it to finish before closing this window.");
     EXPECT_EQ(Notice().Severity(), NoticeSeverity::Informational);
     EXPECT_EQ(OpenDialog(), nullptr);
+    OpenGate("saved");
     WaitIdle();
     EXPECT_EQ(Notice().Title(), "Saved");
     // Clean and idle now: it closes at once.
@@ -465,12 +476,15 @@ TEST_F(WindowOperations, CloseIsRefusedWhileASaveRuns) {
 }
 
 TEST_F(WindowOperations, ClosingWhileTheFirstLoadRunsEndsQuietly) {
-    Script("doc", {"sleep 20000", SnapshotFrame(PathOf("doc"))});
+    // The backend runs and never sends its snapshot.
+    Script("doc", {"record " + PathOf("doc.log"), "hang"});
     Open(PathOf("doc"));
-    Settle();
+    ASSERT_TRUE(WaitUntil([&] { return Processes("doc") == 1; }));
     EXPECT_TRUE(window_->close()); // no snapshot yet: closes at once
-    EXPECT_TRUE(WaitUntil([&] { return window_->IsFinished(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(WaitUntil([&] { return window_->IsFinished(); }));
     EXPECT_FALSE(Notice().IsOpen());
+    // The close ended the load, not the load's deadline.
+    EXPECT_EQ(ReadDiagnosticLog().find("did not finish startup in time"), std::string::npos) << ReadDiagnosticLog();
 }
 
 } // namespace

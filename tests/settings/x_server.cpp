@@ -2,9 +2,11 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace wexen::settings::testing {
@@ -69,8 +71,11 @@ std::vector<std::pair<xcb_window_t, std::string>> WindowsOf(xcb_connection_t* co
 XServer::XServer() {
     // Nobody reads its warnings; a full pipe would stop the server.
     server_.setStandardErrorFile(QProcess::nullDevice());
-    // -displayfd: Xvfb picks a free display and writes its number once it serves.
-    server_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+    // -displayfd: Xvfb picks a free display and writes its number once it
+    // serves. -noreset: by default the server resets whenever its last
+    // client leaves, and refuses a program that connects meanwhile; the
+    // helper's own short connections would often be that last client.
+    server_.start("Xvfb", {"-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
     if (!server_.waitForStarted(30000))
         return;
     std::string number;
@@ -103,10 +108,25 @@ std::vector<std::string> XServer::WindowTitles(pid_t pid) const {
     return titles;
 }
 
+bool XServer::WaitForWindow(pid_t pid, const std::string& title, std::chrono::milliseconds limit,
+                            const std::function<bool()>& gone) const {
+    // A new window announces itself to nobody but a window manager, and
+    // there is none here: look at the windows until it is among them.
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const auto titles = WindowTitles(pid);
+        if (std::find(titles.begin(), titles.end(), title) != titles.end())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline || gone())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 bool XServer::CloseWindow(pid_t pid, const std::string& title) const {
     if (display_.empty())
         return false;
-    bool found = false;
+    bool delivered = false;
     xcb_connection_t* connection = xcb_connect(display_.c_str(), nullptr);
     if (xcb_connection_has_error(connection) == 0) {
         const xcb_atom_t protocols = Atom(connection, "WM_PROTOCOLS");
@@ -121,13 +141,18 @@ bool XServer::CloseWindow(pid_t pid, const std::string& title) const {
             message.type = protocols;
             message.data.data32[0] = deleteWindow;
             message.data.data32[1] = XCB_CURRENT_TIME;
-            xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
-            found = true;
+            // A request still unread when the connection closes can be
+            // dropped by the server; the check waits until it was handled.
+            const xcb_void_cookie_t sent = xcb_send_event_checked(
+                connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+            if (xcb_generic_error_t* error = xcb_request_check(connection, sent))
+                std::free(error);
+            else
+                delivered = true;
         }
-        xcb_flush(connection);
     }
     xcb_disconnect(connection);
-    return found;
+    return delivered;
 }
 
 } // namespace wexen::settings::testing

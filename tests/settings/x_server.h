@@ -4,6 +4,8 @@
 
 #include <QProcess>
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -22,8 +24,13 @@ public:
     // _NET_WM_NAME (else WM_NAME) of every child window of the root that
     // the process `pid` made (its _NET_WM_PID).
     std::vector<std::string> WindowTitles(pid_t pid) const;
+    // Waits until `pid` shows a window titled `title`; false when `limit`
+    // passes or `gone` says the process ended first.
+    bool WaitForWindow(pid_t pid, const std::string& title, std::chrono::milliseconds limit,
+                       const std::function<bool()>& gone) const;
     // Asks the window of `pid` titled `title` to close, as a window manager's
-    // close button does (WM_DELETE_WINDOW); false when there is none.
+    // close button does (WM_DELETE_WINDOW). True once the server has taken
+    // the message for the window; false when there is no such window.
     bool CloseWindow(pid_t pid, const std::string& title) const;
 
 private:

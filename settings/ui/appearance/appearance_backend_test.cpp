@@ -15,6 +15,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <utility>
 
 namespace wexen::settings::testing {
 namespace {
@@ -27,6 +30,7 @@ protected:
         Application();
     }
     void TearDown() override {
+        whilePreviewAsked = nullptr; // it may refer to what the test body held
         window.Drain();
         window.card.reset();
         client.Dispose();
@@ -36,16 +40,21 @@ protected:
     test_files::TemporaryFolder temporary{"wexen-appearance"};
     fs::path folder = temporary.Path();
     BackendClient client{std::string(WEXEN_OUT_DIR) + "/wexen", std::chrono::seconds(60)};
+    // The real backend is slow under the sanitizers on a busy machine.
+    static constexpr std::chrono::seconds kPatience{90};
     // Starts the backend on a document with `toml` and shows the card on it.
     FontSelectionControl& ShowCard(const std::string& toml) {
         const fs::path config = folder / "terminal.wexen.toml";
         std::ofstream(config) << toml;
-        window.snapshot = RunTask(client.StartAsync(config.string(), false));
+        window.snapshot = RunTask(client.StartAsync(config.string(), false), kPatience);
         window.customize = [this](AppearanceHost& host) {
             host.FontCatalogAsync = [this] { return client.FontCatalogAsync(); };
             host.FontPreviewAsync = [this](FontPreviewInput input) {
                 ++previewsAsked;
-                return client.FontPreviewAsync(std::move(input));
+                auto exchange = client.FontPreviewAsync(std::move(input)); // asked of the client at once
+                if (whilePreviewAsked)
+                    std::exchange(whilePreviewAsked, nullptr)();
+                return exchange;
             };
         };
         window.MakeCard();
@@ -59,6 +68,7 @@ protected:
     FakeWindow window;
     QWidget card;
     int previewsAsked = 0;
+    std::function<void()> whilePreviewAsked; // runs once, while the next preview exchange is outstanding
 };
 
 TEST_F(AppearanceOnTheBackend, ShowsTheCatalogAndADecodedPreview) {
@@ -72,7 +82,7 @@ TEST_F(AppearanceOnTheBackend, ShowsTheCatalogAndADecodedPreview) {
     fonts.Activate();
 
     auto* summary = fonts.PreviewGrid()->findChild<QLabel*>("FontPreviewSummary");
-    ASSERT_TRUE(WaitUntil([&] { return fonts.ShownKey() && !fonts.Running(); }, std::chrono::seconds(90)))
+    ASSERT_TRUE(WaitUntil([&] { return fonts.ShownKey() && !fonts.Running(); }, kPatience))
         << summary->text().toStdString() << (window.errors.empty() ? "" : " " + window.errors.back());
     EXPECT_TRUE(window.errors.empty()) << window.errors.front();
 
@@ -93,7 +103,7 @@ TEST_F(AppearanceOnTheBackend, ShowsTheCatalogAndADecodedPreview) {
     ASSERT_EQ(static_cast<std::size_t>(list->count()), fonts.Catalog()->size());
     EXPECT_EQ(list->item(0)->data(Qt::UserRole + 1).toString(), "Font-JetBrains Mono");
     auto* thumbnail = list->itemWidget(list->item(0))->findChild<QLabel*>("FontThumbnail");
-    ASSERT_TRUE(WaitUntil([&] { return !thumbnail->pixmap().isNull(); }, std::chrono::seconds(90)));
+    ASSERT_TRUE(WaitUntil([&] { return !thumbnail->pixmap().isNull(); }, kPatience));
     EXPECT_TRUE(window.errors.empty()) << window.errors.front();
     EXPECT_FALSE(client.Faulted());
     fonts.FamilyFlyout()->hide();
@@ -103,21 +113,27 @@ TEST_F(AppearanceOnTheBackend, ShowsTheCatalogAndADecodedPreview) {
 
 TEST_F(AppearanceOnTheBackend, ASaveWhileThumbnailsLoadSucceedsAndTheClientStaysWell) {
     FontSelectionControl& fonts = ShowCard("[terminal]\nfont_size = 15\n");
+    // A save while the thumbnails are fetched goes through the same client:
+    // it is asked for the moment the first thumbnail is.
+    std::optional<QCoro::Task<std::shared_ptr<SettingsSnapshot>>> save;
+    whilePreviewAsked = [&] {
+        FieldOf(*window.snapshot, "terminal.font_size")->Input = "16";
+        save.emplace(client.SaveAsync(*window.snapshot));
+    };
     fonts.OpenFamilyFlyout();
-    ASSERT_TRUE(WaitUntil([&] { return fonts.Catalog().has_value(); }, std::chrono::seconds(90)));
-    ASSERT_TRUE(WaitUntil([&] { return previewsAsked > 0; }, std::chrono::seconds(90)));
-
-    // A save while the thumbnails are fetched goes through the same client.
-    FieldOf(*window.snapshot, "terminal.font_size")->Input = "16";
-    const auto saved = RunTask(client.SaveAsync(*window.snapshot));
+    ASSERT_TRUE(WaitUntil([&] { return fonts.Catalog().has_value(); }, kPatience));
+    ASSERT_TRUE(WaitUntil([&] { return save.has_value(); }, kPatience));
+    const auto saved = RunTask(std::move(*save), kPatience);
     EXPECT_EQ(FieldOf(*saved, "terminal.font_size")->Input, "16");
 
     auto* list = fonts.View()->findChild<QListWidget*>("FontFamilies");
-    ASSERT_TRUE(WaitUntil([&] { return !fonts.ThumbnailsPending(); }, std::chrono::seconds(90)));
-    for (int i = 0; i < list->count(); ++i)
-        if (list->visualItemRect(list->item(i)).intersects(list->viewport()->rect()))
+    ASSERT_TRUE(WaitUntil([&] { return !fonts.ThumbnailsPending(); }, kPatience));
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->visualItemRect(list->item(i)).intersects(list->viewport()->rect())) {
             EXPECT_FALSE(list->itemWidget(list->item(i))->findChild<QLabel*>("FontThumbnail")->pixmap().isNull())
                 << i;
+        }
+    }
     EXPECT_LE(previewsAsked, list->count());
     EXPECT_TRUE(window.errors.empty()) << window.errors.front();
     EXPECT_TRUE(window.logged.empty()) << window.logged.front();

@@ -52,7 +52,7 @@ inline bool WaitUntil(const std::function<bool()>& done, std::chrono::millisecon
 
 // Runs a task to its end on the event loop; rethrows what it threw.
 template <typename T>
-T RunTask(QCoro::Task<T> task) {
+T RunTask(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
     std::optional<T> result;
     std::exception_ptr error;
     bool done = false;
@@ -66,21 +66,27 @@ T RunTask(QCoro::Task<T> task) {
         done = true;
     };
     auto running = collect(std::move(task), result, error, done);
-    if (!WaitUntil([&] { return done; }))
+    if (!WaitUntil([&] { return done; }, limit))
         throw std::runtime_error("The task did not finish.");
     if (error)
         std::rethrow_exception(error);
     return std::move(*result);
 }
 
-// Runs the event loop for a while (for what must not happen).
+// Runs the event loop for a while, only to see that something does not
+// happen; what a test waits for is awaited with WaitUntil. At least one pass
+// runs, however late the thread gets its turn.
 inline void RunFor(std::chrono::milliseconds span) {
     const auto end = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < end) {
+    do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    } while (std::chrono::steady_clock::now() < end);
 }
+
+// Delivers every call queued so far (QueuedConnection), as the event loop's
+// next pass does.
+inline void DeliverQueuedCalls() { QCoreApplication::sendPostedEvents(); }
 
 inline std::shared_ptr<SettingsField> NumberField(std::string key, std::string type, std::string input,
                                                   std::optional<NumericRange> range) {
@@ -166,23 +172,28 @@ public:
         return FontPreviewImage(input.Family, true, input.Weight, width, height, false, PngBase64(width, height));
     };
 
+    // Each answer comes from the event loop, as the client's do: after the
+    // test has released its hold, on a later pass.
     static QCoro::Task<std::vector<FontFamilyInfo>> Catalog(std::shared_ptr<FakeFonts> fake) {
         ++fake->catalogRequests;
         ++fake->pending;
-        while (fake->holdCatalog)
-            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
-        co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+        co_await Released(fake->holdCatalog);
         --fake->pending;
         co_return fake->catalog();
     }
     static QCoro::Task<FontPreviewImage> Preview(std::shared_ptr<FakeFonts> fake, FontPreviewInput input) {
         fake->previewRequests.push_back(input);
         ++fake->pending;
-        while (fake->holdPreviews)
-            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
-        co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+        co_await Released(fake->holdPreviews);
         --fake->pending;
         co_return fake->render(input);
+    }
+    // Returns on a pass of the event loop after `hold` is cleared (looked at
+    // every few milliseconds while it is set).
+    static QCoro::Task<> Released(const bool& hold) {
+        while (hold)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     }
 };
 
@@ -253,12 +264,13 @@ public:
                                   FieldOf(*snapshot, "terminal.background")->Input);
     }
 
-    // Lets every held request end and waits for them.
+    // Lets every held request end and waits for them. Their answers'
+    // continuations have run when the count drops; what they queued runs here.
     void Drain() {
         fonts->holdCatalog = false;
         fonts->holdPreviews = false;
-        WaitUntil([&] { return fonts->pending == 0; });
-        RunFor(std::chrono::milliseconds(20));
+        EXPECT_TRUE(WaitUntil([&] { return fonts->pending == 0; })) << fonts->pending << " font requests unanswered";
+        DeliverQueuedCalls();
     }
 
     std::shared_ptr<SettingsSnapshot> snapshot = AppearanceSnapshot();

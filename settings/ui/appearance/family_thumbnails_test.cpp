@@ -29,12 +29,14 @@ struct GatedBackend {
     int mostThumbnailsAsked = 0;
     bool hold = false; // the exchange holding the gate waits while set
 
+    // An exchange: its turn at the gate, then its answer on a later pass of
+    // the event loop once the test has cleared `hold`.
     static QCoro::Task<> Hold(std::shared_ptr<GatedBackend> backend, std::string name) {
         auto turn = backend->gate.WaitAsync({});
         co_await turn;
         while (backend->hold)
             co_await QCoro::sleepFor(std::chrono::milliseconds(5));
-        co_await QCoro::sleepFor(std::chrono::milliseconds(2));
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         backend->served.push_back(std::move(name));
         backend->gate.Release();
     }
@@ -91,13 +93,30 @@ protected:
         fonts->OpenFamilyFlyout();
         ASSERT_TRUE(WaitUntil([&] { return List()->count() == 60; }));
     }
-    // The families of the rows that meet the list's viewport now.
-    std::vector<std::string> ShownFamilies() {
-        std::vector<std::string> families;
+    // The rows that meet the list's viewport now, and their families.
+    std::vector<int> ShownRows() {
+        std::vector<int> rows;
         for (int i = 0; i < List()->count(); ++i)
             if (List()->visualItemRect(List()->item(i)).intersects(List()->viewport()->rect()))
-                families.push_back(List()->item(i)->toolTip().toStdString());
+                rows.push_back(i);
+        return rows;
+    }
+    std::vector<std::string> ShownFamilies() {
+        std::vector<std::string> families;
+        for (int row : ShownRows())
+            families.push_back(List()->item(row)->toolTip().toStdString());
         return families;
+    }
+    // Every row shown now has been queued for its thumbnail (the control
+    // marks a row's image when it queues the row, until it drops it unseen).
+    bool ShownRowsQueued() {
+        return WaitUntil([&] {
+            for (int row : ShownRows())
+                if (!List()->itemWidget(List()->item(row))->findChild<QLabel*>("FontThumbnail")->property(
+                        "thumbnailAsked").toBool())
+                    return false;
+            return true;
+        });
     }
     std::vector<std::string> Thumbnails(const std::vector<std::string>& families) {
         std::vector<std::string> names;
@@ -156,9 +175,10 @@ TEST_F(FamilyThumbnails, RowsNoLongerShownAreDroppedFromTheQueue) {
     Open();
     ASSERT_TRUE(WaitUntil([&] { return backend->thumbnailsAsked == 1; }));
     const std::vector<std::string> top = ShownFamilies();
-    // Scrolled away while the first thumbnail is outstanding.
+    // Scrolled away while the first thumbnail is outstanding: the rows shown
+    // now are queued, the others dropped.
     List()->scrollToBottom();
-    RunFor(std::chrono::milliseconds(200));
+    ASSERT_TRUE(ShownRowsQueued());
     const std::vector<std::string> bottom = ShownFamilies();
     backend->hold = false;
     ASSERT_TRUE(Settled());
@@ -183,7 +203,7 @@ TEST_F(FamilyThumbnails, ASaveWaitsBehindAtMostOneThumbnail) {
     backend->hold = true;
     Open();
     ASSERT_TRUE(WaitUntil([&] { return backend->thumbnailsAsked == 1; }));
-    RunFor(std::chrono::milliseconds(200)); // the other shown rows are queued by now
+    ASSERT_TRUE(ShownRowsQueued()); // the other shown rows wait in the control's queue
     bool saved = false;
     auto save = [](std::shared_ptr<GatedBackend> backend, bool& saved) -> QCoro::Task<> {
         co_await GatedBackend::Hold(backend, "save");

@@ -43,7 +43,16 @@ protected:
         layout->addWidget(fonts->PreviewGrid());
         previewHost->resize(previewWidth, previewHeight);
         previewHost->show();
+        // Connected after the control's own handler: counted once the control
+        // has started its pass or found one running.
+        QObject::connect(&fonts->DebounceTimer(), &QTimer::timeout, fonts, [this] { ++ticks; });
         fonts->Activate();
+    }
+    // Makes the change and waits for the next tick of the preview's debounce.
+    bool TickAfter(const std::function<void()>& change) {
+        const int seen = ticks;
+        change();
+        return WaitUntil([&] { return ticks > seen; });
     }
     QLabel* Summary() { return fonts->PreviewGrid()->findChild<QLabel*>("FontPreviewSummary"); }
     QLabel* Image() { return fonts->PreviewGrid()->findChild<QLabel*>("FontPreviewImage"); }
@@ -64,6 +73,7 @@ protected:
     FontSelectionControl* fonts = nullptr;
     std::unique_ptr<QWidget> cardHost;
     std::unique_ptr<QWidget> previewHost;
+    int ticks = 0; // of the debounce timer
 };
 
 TEST_F(FontPreview, ShowsTheDraftRenderedWithItsSummaryAndDescription) {
@@ -159,16 +169,20 @@ TEST_F(FontPreview, DebouncesRefreshesAndNeverRendersTheSameDraftTwice) {
     ASSERT_TRUE(WaitForShown());
     EXPECT_EQ(window.fonts->previewRequests[1].FontSize, 17.0f);
 
-    // The same draft again, and a hidden and shown preview row, send nothing.
-    fonts->Refresh();
-    fonts->Deactivate();
-    fonts->Activate();
-    RunFor(std::chrono::milliseconds(400));
+    // The same draft again, and a hidden and shown preview row, send nothing:
+    // the pass the activation starts finds the draft shown.
+    ASSERT_TRUE(TickAfter([&] {
+        fonts->Refresh();
+        fonts->Deactivate();
+        fonts->Activate();
+    }));
+    ASSERT_TRUE(WaitUntil([&] { return !fonts->Running(); }));
     EXPECT_EQ(Requests(), 2u);
     EXPECT_FALSE(Image()->pixmap().isNull());
-    // While inactive nothing is rendered.
+    // While inactive nothing is rendered: no pass is due, and none comes.
     fonts->Deactivate();
     Set("terminal.font_size", "18");
+    EXPECT_FALSE(fonts->DebounceTimer().isActive());
     RunFor(std::chrono::milliseconds(400));
     EXPECT_EQ(Requests(), 2u);
 }
@@ -180,8 +194,8 @@ TEST_F(FontPreview, AChangeWhileTheBackendRendersShowsOnlyTheNewDraft) {
     Set("terminal.font_size", "15");
     ASSERT_TRUE(WaitUntil([&] { return Requests() == 2; }));
     EXPECT_EQ(Summary()->text(), "Rendering font preview...");
-    Set("terminal.font_size", "16");
-    RunFor(std::chrono::milliseconds(400)); // the tick finds the pass running
+    ASSERT_TRUE(TickAfter([&] { Set("terminal.font_size", "16"); })); // the tick finds the pass running
+    EXPECT_TRUE(fonts->Running());
     EXPECT_EQ(Requests(), 2u);
     window.fonts->holdPreviews = false;
     ASSERT_TRUE(WaitUntil([&] { return Requests() == 3 && !fonts->Running(); }));
@@ -201,8 +215,7 @@ TEST_F(FontPreview, AFailureWithANewerDraftWaitingPreviewsTheNewerDraft) {
     window.fonts->holdPreviews = true;
     Set("terminal.font_size", "15");
     ASSERT_TRUE(WaitUntil([&] { return Requests() == 2; }));
-    Set("terminal.font_size", "16"); // waits for the failing cycle
-    RunFor(std::chrono::milliseconds(300));
+    ASSERT_TRUE(TickAfter([&] { Set("terminal.font_size", "16"); })); // waits for the failing cycle
     EXPECT_EQ(Requests(), 2u);
     window.fonts->holdPreviews = false;
     ASSERT_TRUE(WaitUntil([&] { return Requests() == 3 && fonts->ShownKey() && !fonts->Running(); }));
@@ -210,9 +223,11 @@ TEST_F(FontPreview, AFailureWithANewerDraftWaitingPreviewsTheNewerDraft) {
     EXPECT_EQ(Summary()->text(), "Wexen Light; Bundled (JetBrains Mono) - 16 px, 20 px line height");
     EXPECT_EQ(window.errors, std::vector<std::string>{"The renderer is unavailable."});
 
-    // A failure with nothing newer waiting is not asked for again.
+    // A failure with nothing newer waiting is not asked for again: no pass
+    // is due, and none comes.
     Set("terminal.font_size", "15");
     ASSERT_TRUE(WaitForSummary(QStringLiteral("Font preview could not be rendered.")));
+    EXPECT_FALSE(fonts->DebounceTimer().isActive());
     RunFor(std::chrono::milliseconds(400));
     EXPECT_EQ(Requests(), 4u);
 }
@@ -221,8 +236,8 @@ TEST_F(FontPreview, AThemeWithoutAPreviewDrawsNothingAndIsReportedOnce) {
     FieldOf(*window.snapshot, "terminal.theme")->Input = "retired-theme";
     Start();
     ASSERT_TRUE(WaitForSummary(QStringLiteral("Font preview could not be rendered.")));
-    Set("terminal.font_size", "15"); // every pass says so again, without a report
-    RunFor(std::chrono::milliseconds(300));
+    // Every pass says so again, without a report.
+    ASSERT_TRUE(TickAfter([&] { Set("terminal.font_size", "15"); }));
     ASSERT_TRUE(WaitForSummary(QStringLiteral("Font preview could not be rendered.")));
     EXPECT_EQ(Requests(), 0u);
     EXPECT_EQ(window.errors, std::vector<std::string>{"No preview exists for theme retired-theme."});
@@ -385,10 +400,11 @@ TEST_F(FontPreview, ThumbnailsOfTheRowsThatStayLoaded) {
     ASSERT_TRUE(WaitForShown());
     const std::size_t before = Requests();
     auto* list = fonts->View()->findChild<QListWidget*>("FontFamilies");
-    // Rows that vanish within 100 ms of loading ask for nothing.
+    // Rows that vanish within 100 ms of loading ask for nothing: the delay
+    // passes with no row to queue.
     fonts->OpenFamilyFlyout();
     fonts->View()->findChild<QLineEdit*>("FontSearch")->setText("no such family");
-    RunFor(std::chrono::milliseconds(400));
+    ASSERT_TRUE(WaitUntil([&] { return !fonts->ThumbnailsPending(); }));
     EXPECT_EQ(Requests(), before);
 
     fonts->View()->findChild<QLineEdit*>("FontSearch")->clear();
@@ -402,15 +418,17 @@ TEST_F(FontPreview, ThumbnailsOfTheRowsThatStayLoaded) {
         EXPECT_EQ(sent.LineHeight, 24.0f);
         EXPECT_FALSE(sent.Ansi);
     }
-    ASSERT_TRUE(WaitUntil([&] {
+    const auto allPictured = [&] {
         for (int i = 0; i < list->count(); ++i)
             if (list->itemWidget(list->item(i))->findChild<QLabel*>("FontThumbnail")->pixmap().isNull())
                 return false;
         return true;
-    }));
+    };
+    ASSERT_TRUE(WaitUntil(allPictured));
     // Rebuilt rows take their thumbnails from the cache.
     fonts->View()->findChild<QLineEdit*>("FontSearch")->setText("mono");
-    RunFor(std::chrono::milliseconds(400));
+    ASSERT_EQ(list->count(), 2);
+    ASSERT_TRUE(WaitUntil([&] { return allPictured() && !fonts->ThumbnailsPending(); }));
     EXPECT_EQ(Requests(), before + 3);
     fonts->FamilyFlyout()->hide();
 }
@@ -428,8 +446,7 @@ TEST_F(FontPreview, OnlyAWidthChangeOfThePreviewRefreshesIt) {
     grid->resize(600, 150);
     QCoreApplication::processEvents();
     EXPECT_FALSE(fonts->DebounceTimer().isActive());
-    grid->resize(500, 150);
-    QCoreApplication::processEvents();
+    grid->resize(500, 150); // the resize event is sent at once; the timer cannot have fired yet
     EXPECT_TRUE(fonts->DebounceTimer().isActive());
     ASSERT_TRUE(WaitUntil([&] { return Requests() == before + 1 && !fonts->Running(); }));
     EXPECT_EQ(window.fonts->previewRequests.back().Width, 498);

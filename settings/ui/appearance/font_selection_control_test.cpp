@@ -119,7 +119,7 @@ TEST_F(FontSelection, OneCatalogRequestForEveryCallerAndTheRowsItGives) {
     fonts->FamilyFlyout()->hide();
     QTest::mouseClick(button, Qt::LeftButton);
     fonts->Activate();
-    RunFor(std::chrono::milliseconds(50));
+    DeliverQueuedCalls(); // the activation's wait for the catalog, while it is held
     EXPECT_EQ(window.fonts->catalogRequests, 1);
     window.fonts->holdCatalog = false;
     ASSERT_TRUE(WaitUntil([&] { return fonts->Catalog().has_value(); }));
@@ -221,7 +221,7 @@ TEST_F(FontSelection, AFailedCatalogIsReportedOncePerRequestAndRetriedOnRequest)
     for (int i = 0; i < 2; ++i) {
         fonts->Activate();
         previewRow.show();
-        RunFor(std::chrono::milliseconds(30));
+        DeliverQueuedCalls(); // the activation's wait for the catalog
         fonts->Deactivate();
         previewRow.hide();
     }
@@ -315,7 +315,8 @@ TEST_F(FontSelection, WeightListFollowsTheFamilyAndTheWeightInput) {
     window.writes.clear();
     box->setCurrentIndex(0);
     box->setCurrentIndex(box->count() - 1);
-    RunFor(std::chrono::milliseconds(50));
+    ASSERT_TRUE(WaitUntil([&] { return !window.writes.empty(); }));
+    DeliverQueuedCalls(); // a write the custom item might have queued after it
     EXPECT_EQ(Writes("terminal.font_weight"), std::vector<std::string>{"400"});
 }
 
@@ -342,7 +343,7 @@ TEST_F(FontSelection, AWeightChosenFromTheListShowsInTheExactEditor) {
     ASSERT_EQ(box->itemText(2), "Bold (700)");
     box->setCurrentIndex(2);
     ASSERT_TRUE(WaitUntil([&] { return !window.writes.empty(); }));
-    RunFor(std::chrono::milliseconds(20));
+    DeliverQueuedCalls(); // a second write the list might have queued
     EXPECT_EQ(Writes("terminal.font_weight"), std::vector<std::string>{"700"});
     EXPECT_EQ(FieldOf(*window.snapshot, "terminal.font_weight")->Input, "700");
     EXPECT_EQ(exact->text(), "700");
@@ -369,7 +370,8 @@ TEST_F(FontSelection, DisposedWhileTheCatalogIsPendingTouchesNothingAfterwards) 
     window.fonts->holdCatalog = true;
     fonts->OpenFamilyFlyout();
     fonts->Activate();
-    RunFor(std::chrono::milliseconds(30));
+    DeliverQueuedCalls(); // the activation waits for the catalog too
+    ASSERT_EQ(window.fonts->pending, 1);
     window.card.reset(); // the window loads another snapshot
     fonts = nullptr;
     window.Drain();

@@ -121,7 +121,7 @@ TEST_F(ThemeChooser, ADraftThemeWithoutAPreviewSelectsNothingAndSaysSo) {
         EXPECT_EQ(validation->text().toStdString(), message);
         // Reported once, from the event loop.
         EXPECT_TRUE(reported.empty());
-        RunFor(std::chrono::milliseconds(20));
+        ASSERT_TRUE(WaitUntil([&] { return !reported.empty(); })) << stored;
         EXPECT_EQ(reported, std::vector<std::string>{message});
         EXPECT_TRUE(chosen.empty());
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -49,10 +50,14 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
     TestApp();
     QElapsedTimer clock;
     clock.start();
+    // Between two looks at `done` the loop sleeps until its next event; the
+    // tick is one, for conditions that no event of this process announces.
+    QTimer tick;
+    tick.start(10);
     while (!done()) {
         if (clock.elapsed() > timeout.count())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;

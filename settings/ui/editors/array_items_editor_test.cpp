@@ -71,7 +71,7 @@ TEST_F(ArrayItemsEditorTest, AddingAnItemToAnEmptyListFocusesTheNewRow) {
     EXPECT_FALSE(EmptyText()->isHidden());
     editor->show();
     editor->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor, 60'000)); // generous: only a failing test waits it out
     AddButton()->click();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], Texts({""}));

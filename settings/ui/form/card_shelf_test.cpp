@@ -100,8 +100,7 @@ protected:
     int Render(const std::string& section, const QString& search) {
         layout_->passes = 0;
         form_->Render(section, search);
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
+        EXPECT_TRUE(testing::ProcessEventsUntilIdle());
         return layout_->passes;
     }
     std::vector<QLineEdit*> VisibleEditors() const {
@@ -249,8 +248,7 @@ TEST_P(BulkRenderingTest, APageIsSettledWhenItIsRendered) {
     const auto settled = [&](const std::string& section, const QString& search) {
         form_->Render(section, search);
         const std::vector<QRect> rendered = geometries();
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
+        EXPECT_TRUE(testing::ProcessEventsUntilIdle());
         return rendered == geometries();
     };
     EXPECT_TRUE(settled("window", ""));

@@ -10,7 +10,10 @@
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sstream>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace wexen::settings {
 namespace {
@@ -41,10 +44,17 @@ protected:
         record_ = folder_.filePath("record.txt").toStdString();
         ::setenv("WEXEN_STUB_RECORD", record_.c_str(), 1);
     }
+    // Ends each window the test left running, and waits for its end, so that
+    // none outlives the test. A pidfd names the process even once its pid has
+    // been reaped and taken by another (the pid space here is small).
     void TearDown() override {
-        for (pid_t pid : started_)
-            if (IsRunning(pid))
-                ::kill(pid, SIGTERM);
+        for (const int pidfd : started_) {
+            if (::syscall(SYS_pidfd_send_signal, pidfd, SIGTERM, nullptr, 0) == 0) {
+                pollfd ended{pidfd, POLLIN, 0};
+                EXPECT_EQ(::poll(&ended, 1, 60'000), 1) << "a favorites window stub did not end";
+            }
+            ::close(pidfd);
+        }
         ::unsetenv("WEXEN_STUB_RECORD");
     }
 
@@ -52,7 +62,12 @@ protected:
     bool RecordHas(const std::string& prefix, long count = 1) const {
         return CountLines(Record(), prefix) >= count;
     }
-    void Track(pid_t pid) { started_.push_back(pid); }
+    // Called while the process certainly runs, before anyone could reap it.
+    void Track(pid_t pid) {
+        const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+        ASSERT_GE(pidfd, 0) << "no pidfd for " << pid;
+        started_.push_back(pidfd);
+    }
 
     FavoritesLauncher StubLauncher() {
         return FavoritesLauncher([] { return std::string(FAVORITES_WINDOW_STUB); });
@@ -60,7 +75,7 @@ protected:
 
     QTemporaryDir folder_;
     std::string record_;
-    std::vector<pid_t> started_;
+    std::vector<int> started_; // pidfds
 };
 
 TEST_F(FavoritesLaunchTest, StartsOneInstanceWithItsArgumentsAndRaisesItOnTheNextClick) {
@@ -94,10 +109,10 @@ TEST_F(FavoritesLaunchTest, AnInstanceThatEndsIsReapedAtOnceAndTheNextOpenStarts
     Track(first);
     ASSERT_TRUE(WaitUntil([&] { return RecordHas("listening"); }));
     ASSERT_EQ(::kill(first, SIGTERM), 0); // the person closes it
-    // The handle is still held and nobody asks; the event loop reaps it.
+    // The handle is still held and nobody asks; the event loop reaps it (a
+    // zombie left for a later question would stay one however long this waits).
     ASSERT_TRUE(WaitUntil([&] { return !IsRunning(first); }));
-    EXPECT_TRUE(WaitUntil([&] { return IsGone(first); }, std::chrono::seconds(1)))
-        << "state " << test_files::ProcessState(first);
+    EXPECT_TRUE(WaitUntil([&] { return IsGone(first); })) << "state " << test_files::ProcessState(first);
     EXPECT_TRUE(launcher.Process()->HasExited());
 
     launcher.Open("/tmp/picker.wexen.toml");

@@ -2,9 +2,9 @@
 // Shared helpers of the form's tests.
 
 #include <QApplication>
+#include <QTimer>
 #include <chrono>
 #include <functional>
-#include <thread>
 
 namespace wexen::settings::testing {
 
@@ -18,18 +18,44 @@ inline QApplication& TestApplication() {
     return *app;
 }
 
-// Polls `done` until it holds or `limit` has passed; processes Qt events meanwhile.
+// Runs the event loop until `done` holds or `limit` has passed. Between two
+// looks at `done` the loop sleeps until its next event; a short tick is one,
+// for conditions outside the loop (a file another process writes, a process
+// ending).
 inline bool WaitUntil(const std::function<bool()>& done,
                       std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+    TestApplication();
     const auto end = std::chrono::steady_clock::now() + limit;
+    QTimer tick;
+    tick.start(10);
     while (!done()) {
         if (std::chrono::steady_clock::now() > end)
             return false;
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
+}
+
+// Delivers events until none is left: each may bring more (a layout pass
+// posts the next one, a resize its layout request). False if they never end.
+inline bool ProcessEventsUntilIdle() {
+    TestApplication();
+    struct Counter : QObject {
+        bool eventFilter(QObject*, QEvent*) override {
+            ++delivered;
+            return false;
+        }
+        int delivered = 0;
+    } counter;
+    QCoreApplication::instance()->installEventFilter(&counter);
+    bool idle = false;
+    for (int pass = 0; pass < 1000 && !idle; ++pass) {
+        counter.delivered = 0;
+        QCoreApplication::processEvents();
+        idle = counter.delivered == 0;
+    }
+    QCoreApplication::instance()->removeEventFilter(&counter);
+    return idle;
 }
 
 } // namespace wexen::settings::testing

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 namespace wexen::settings {
@@ -36,6 +37,10 @@ std::vector<std::string> CommandLine(pid_t pid) {
         arguments.push_back(argument);
     return arguments;
 }
+
+// Whether the instance `pid` listens for raise requests: its socket is made
+// elsewhere and moved to its path only once it listens.
+bool Listening(pid_t pid) { return std::filesystem::exists(RaiseSocketPath(pid)); }
 
 using test_files::IsGone;
 using test_files::IsRunning;
@@ -244,7 +249,9 @@ TEST_F(FormWindowTest, AStoredThemeWithoutAPreviewLeavesTheTerminalSectionEditab
     notice->SetOpen(false);
     Select("window");
     Select("terminal");
-    testing::Settle(std::chrono::milliseconds(100));
+    // A report is queued while the card is built: whatever the round trip
+    // queued has run once the queue has been run.
+    QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(notice->IsOpen());
     const std::string log = testing::ReadDiagnosticLog();
     std::size_t entries = 0;
@@ -261,9 +268,11 @@ TEST_F(FormWindowTest, AStoredThemeWithoutAPreviewLeavesTheTerminalSectionEditab
     EXPECT_EQ(Status(), "2 unsaved changes");
     EXPECT_FALSE(Find<QLabel>("terminal.theme.Validation")->isVisible());
     const auto snapshot = window_->ActiveSnapshot();
-    for (const auto& field : *snapshot->Fields)
-        if (field->Id() == "terminal.theme")
+    for (const auto& field : *snapshot->Fields) {
+        if (field->Id() == "terminal.theme") {
             EXPECT_EQ(field->Input, (*snapshot->ThemePreviews)[0].Id);
+        }
+    }
 }
 
 TEST_F(FormWindowTest, TheFavoritesCardStandsAtTheTopOfThePickerSectionOnly) {
@@ -301,8 +310,8 @@ TEST_F(FormWindowTest, ManageFavoritesStartsOneFavoritesWindowAndOutlivesTheFirs
     EXPECT_EQ(CommandLine(first), (std::vector<std::string>{WEXEN_OUT_DIR "/settings/wexen-settings",
                                                             "--picker-config", favorites_, "--page",
                                                             "picker-favorites"}));
-    // Once its window is up it answers; a second click raises it instead of starting another.
-    ASSERT_TRUE(WaitUntil([&] { return RequestRaise(first); }));
+    // Once its window is up it listens; a second click raises it instead of starting another.
+    ASSERT_TRUE(WaitUntil([&] { return Listening(first); }));
     Find<QPushButton>("ManageFavorites")->click();
     EXPECT_EQ(window_->FavoritesWindow().Process()->Id(), first);
     EXPECT_FALSE(Find<NoticeBar>("SettingsFeedback")->IsOpen());
@@ -311,7 +320,7 @@ TEST_F(FormWindowTest, ManageFavoritesStartsOneFavoritesWindowAndOutlivesTheFirs
     // is held; the next click then starts a new one.
     ASSERT_EQ(::kill(first, SIGTERM), 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsRunning(first); }));
-    EXPECT_TRUE(WaitUntil([&] { return IsGone(first); }, std::chrono::seconds(1)))
+    EXPECT_TRUE(WaitUntil([&] { return IsGone(first); }))
         << "state " << test_files::ProcessState(first);
     EXPECT_TRUE(window_->FavoritesWindow().Process()->HasExited());
     Find<QPushButton>("ManageFavorites")->click();
@@ -323,7 +332,7 @@ TEST_F(FormWindowTest, ManageFavoritesStartsOneFavoritesWindowAndOutlivesTheFirs
     window_->close();
     ASSERT_TRUE(WaitUntil([&] { return window_->IsFinished(); }));
     EXPECT_EQ(window_->FavoritesWindow().Process(), nullptr);
-    EXPECT_TRUE(WaitUntil([&] { return RequestRaise(second); }));
+    EXPECT_TRUE(WaitUntil([&] { return Listening(second); }));
     EXPECT_TRUE(IsRunning(second));
     // When it ends later, it leaves no zombie behind in this process.
     ASSERT_EQ(::kill(second, SIGTERM), 0);

@@ -203,7 +203,8 @@ TEST(SettingsWindowShell, AnErrorThatNoOperationHandlesIsLoggedAndTheWindowRunsO
         throw std::runtime_error("boom in a handler");
     }());
     window->RunHandler([] { throw std::logic_error("boom in a slot"); });
-    testing::Settle(std::chrono::milliseconds(100));
+    // The handler's operation has ended once its error is in the log.
+    EXPECT_TRUE(WaitUntil([] { return testing::ReadDiagnosticLog().find("boom in a handler") != std::string::npos; }));
     EXPECT_FALSE(FindById<NoticeBar>(*window, "SettingsFeedback")->IsOpen());
     const std::string log = testing::ReadDiagnosticLog();
     EXPECT_NE(log.find("boom in a handler"), std::string::npos) << log;
