@@ -1,15 +1,16 @@
 #include "settings/ui/controls/ui_test_support.h"
 
 #include "settings/backend/diagnostics.h"
+#include "settings/backend/task_test_support.h"
 #include "settings/ui/controls/app_resources.h"
 
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <cstdlib>
+#include <utility>
 
 namespace wexen::settings::testing {
 
@@ -48,19 +49,16 @@ std::string ReadDiagnosticLog() {
 
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     TestApp();
-    QElapsedTimer clock;
-    clock.start();
-    // Between two looks at `done` the loop sleeps until its next event; the
-    // tick is one, for conditions that no event of this process announces.
-    QTimer tick;
-    tick.start(10);
-    while (!done()) {
-        if (clock.elapsed() > timeout.count())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
+    // Objects deleted later go after each pass, as they would in a running
+    // application; a plain pass of the loop leaves them.
+    bool looked = false;
+    return test_support::RunEventsUntil(
+        [&] {
+            if (std::exchange(looked, true))
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return done();
+        },
+        timeout);
 }
 
 void Settle(std::chrono::milliseconds time) {

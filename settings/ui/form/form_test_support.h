@@ -1,8 +1,9 @@
 #pragma once
 // Shared helpers of the form's tests.
 
+#include "settings/backend/task_test_support.h"
+
 #include <QApplication>
-#include <QTimer>
 #include <chrono>
 #include <functional>
 
@@ -18,22 +19,11 @@ inline QApplication& TestApplication() {
     return *app;
 }
 
-// Runs the event loop until `done` holds or `limit` has passed. Between two
-// looks at `done` the loop sleeps until its next event; a short tick is one,
-// for conditions outside the loop (a file another process writes, a process
-// ending).
+// Runs the event loop until `done` holds or `limit` has passed.
 inline bool WaitUntil(const std::function<bool()>& done,
                       std::chrono::milliseconds limit = std::chrono::seconds(60)) {
     TestApplication();
-    const auto end = std::chrono::steady_clock::now() + limit;
-    QTimer tick;
-    tick.start(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
+    return test_support::RunEventsUntil(done, limit);
 }
 
 // Delivers events until none is left: each may bring more (a layout pass
